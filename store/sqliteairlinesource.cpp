@@ -1,0 +1,87 @@
+#include "airlinesource.h"
+
+#include "enginerefusal.h"
+#include "registerstore.h"
+#include "schema.h"
+#include "sqlitehandle.h"
+#include "storedrecords.h"
+#include "storeerror.h"
+
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvex {
+
+namespace {
+
+const QString kAirlinesSubject = u"авиакомпании (tbMain)"_s;
+const QString kConditionsSubject = u"условия авиакомпаний (tbComm)"_s;
+
+// Steps a statement; true on a row, false at its end. Throws the refusal of reading the subject.
+bool stepRow(sqlite3_stmt* statement, const QString& subject) {
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_ROW)
+        return true;
+    if (step != SQLITE_DONE)
+        throw refusalError(RegisterTask::Read, refusalOf(sqlite3_db_handle(statement)), subject);
+    return false;
+}
+
+// The register file through SQLite's own interface: texts as stored, numbers by storage class.
+class SqliteAirlineSource : public AirlineSource {
+public:
+    explicit SqliteAirlineSource(RegisterStore& store)
+        : m_database(store.connection())
+        , m_handle(sqliteHandle(m_database)) {
+        if (!m_database.transaction())
+            throw refusalError(RegisterTask::Read, refusalOf(m_database.lastError(), m_database), kAirlinesSubject);
+        m_inTransaction = true;
+        m_airlines.emplace(m_handle, airlinesInCodeOrder(schema::selectList(schema::tbMain(), store.format())).toUtf8(),
+                           kAirlinesSubject);
+        m_conditions.emplace(m_handle,
+                             conditionsInCodeOrder(schema::selectList(schema::tbComm(), store.format(), u"c")).toUtf8(),
+                             kConditionsSubject);
+    }
+    ~SqliteAirlineSource() override {
+        m_conditions.reset();
+        m_airlines.reset();
+        if (m_inTransaction)
+            m_database.rollback(); // nothing was written: just let go of the read lock
+    }
+
+    int airlineCount() override {
+        const SqliteStatement count(m_handle, "SELECT COUNT(*) FROM tbMain", kAirlinesSubject);
+        if (sqlite3_step(count.get()) != SQLITE_ROW)
+            throw refusalError(RegisterTask::Read, refusalOf(m_handle), kAirlinesSubject);
+        return int(sqlite3_column_int64(count.get(), 0));
+    }
+    bool nextAirline(AirlineRecord& airline) override {
+        if (!stepRow(m_airlines->get(), kAirlinesSubject))
+            return false;
+        readAirlineRow(m_airlines->get(), 0, airline);
+        return true;
+    }
+    bool nextCondition() override { return stepRow(m_conditions->get(), kConditionsSubject); }
+    qint64 conditionOwner() const override { return sqlite3_column_int64(m_conditions->get(), conditionOwnerColumn()); }
+    void readCondition(ConditionRecord& condition) override { readConditionRow(m_conditions->get(), 0, condition); }
+
+private:
+    QSqlDatabase m_database;
+    sqlite3* m_handle;
+    bool m_inTransaction = false;
+    std::optional<SqliteStatement> m_airlines;
+    std::optional<SqliteStatement> m_conditions;
+};
+
+} // namespace
+
+std::unique_ptr<AirlineSource> sqliteAirlineSource(RegisterStore& store) {
+    return std::make_unique<SqliteAirlineSource>(store);
+}
+
+} // namespace tarvex
