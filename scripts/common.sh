@@ -11,11 +11,12 @@ TARVEX_PACKAGES=(
 )
 
 # What the tests need besides: independent workbook readers and the formatting check,
-# then the validators of the installed desktop entry and metainfo and the Debian packaging tools,
+# then the validators of the installed desktop entry and metainfo and the Debian packaging tools
+# (cpack -G DEB computes the package's dependencies with dpkg-shlibdeps and finds the binaries with file),
 # and the PostgreSQL server the tests start a throwaway cluster of.
 TARVEX_TEST_PACKAGES=(
     python3 python3-openpyxl libreoffice-calc-nogui clang-format
-    desktop-file-utils appstream dpkg-dev postgresql
+    desktop-file-utils appstream dpkg-dev file postgresql
 )
 
 as_root() {

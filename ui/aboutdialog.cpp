@@ -16,6 +16,9 @@ namespace {
 // The program's four-part version, compiled in from the project's version.
 const QString kProgramVersion = QStringLiteral(TARVEX_VERSION);
 
+// The window's size with narrow fonts; a wider desktop font makes it as large as its texts need.
+constexpr QSize kSmallestSize(415, 288);
+
 QFont arialOfPixels(int pixels) {
     QFont font(u"Arial"_s);
     font.setPixelSize(pixels);
@@ -28,7 +31,6 @@ AboutDialog::AboutDialog(const QString& appDir, QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::AboutDialog>()) {
     m_ui->setupUi(this);
-    setFixedSize(size());
     // A fixed window: a title and a close button, nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowIcon(programIcon());
@@ -43,6 +45,9 @@ AboutDialog::AboutDialog(const QString& appDir, QWidget* parent)
     m_ui->lbProgramName->setPalette(letters);
     m_ui->lbPurpose->setFont(arialOfPixels(17));
     showVersion();
+    // Fixed, as large as the texts need in the fonts at hand; the folder is then fitted into that width.
+    setFixedSize(sizeHint().expandedTo(kSmallestSize));
+    layout()->activate();
     showAppFolder(appDir);
 }
 
@@ -58,7 +63,7 @@ void AboutDialog::showVersion() {
     m_ui->lbVersion->setText(u"версия - "_s + shortVersionText(kProgramVersion));
 }
 
-// A long folder is shortened in the middle to fit the window; the tooltip and the accessible
+// A long folder is shortened in the middle to fit the label the layout gave it; the tooltip and the accessible
 // name carry it whole.
 void AboutDialog::showAppFolder(const QString& appDir) {
     const QString caption = u"Папка данных: "_s;
