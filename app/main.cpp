@@ -25,7 +25,12 @@ int main(int argc, char** argv) {
                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))));
 
     tarvex::MessageBoxPrompts prompts;
+    const tarvex::AppFolder folder = tarvex::locateAppFolder();
+    if (folder.path.isEmpty()) {
+        prompts.showError(nullptr, tarvex::noUserDataFolderMessage());
+        return 1;
+    }
     tarvex::SystemDesktopOpener opener;
-    tarvex::DesktopProgram program(tarvex::locateAppFolder(), prompts, opener);
+    tarvex::DesktopProgram program(folder, prompts, opener);
     return application.exec();
 }

@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <optional>
@@ -123,11 +122,14 @@ std::optional<Command> parse(const QStringList& arguments, QString* problem) {
             command.words << argument;
         }
     }
-    command.appDir = appFolder(command.values.value(u"--app-dir"_s, command.appDir));
-    return command;
+    if (command.values.contains(u"--app-dir"_s))
+        command.appDir = appFolder(command.values.value(u"--app-dir"_s));
+    return command; // appDir is empty when no folder was named and there is no user's data folder
 }
 
 QString folderInUse(const Command& command) {
+    if (command.appDir.isEmpty())
+        return noUserDataFolderMessage() + u"\n"_s;
     QString origin;
     switch (command.appDirKind) {
     case AppFolderKind::Portable:
@@ -166,16 +168,11 @@ bool onlyFlags(const Command& command, const QStringList& allowed, QString* prob
     return true;
 }
 
-// The demo register made in a file of its own and copied to the server as its tables are created.
+// The demo register made in memory and copied to the server as its tables are created.
 QString initServerDemo(const ServerAddress& address) {
-    const QTemporaryDir folder;
-    if (!folder.isValid())
-        throw StoreError(u"Не удалось создать временный каталог для демонстрационного реестра: "_s +
-                         folder.errorString());
-    const QString path = folder.filePath(u"demo.mdb"_s);
-    createRegister(path, addDemoRegister);
     RegisterStore demo;
-    demo.openFile(path, RegisterStore::Use::ForOutputs);
+    demo.openInMemory(u"демонстрационный реестр"_s);
+    addDemoRegister(demo);
     return createServerRegister(address, [&](QSqlDatabase& server) { copyRowsToServer(demo, server); });
 }
 
@@ -359,6 +356,10 @@ int main(int argc, char* argv[]) {
     }
     if (!command)
         return usageError(problem);
+    if (command->appDir.isEmpty()) {
+        err() << noUserDataFolderMessage() << u" (--app-dir DIR)"_s << Qt::endl;
+        return kExitFailure;
+    }
 
     try {
         const QString verb = command->words.value(0);

@@ -188,7 +188,7 @@ RunResult GenerationRun::writeCommissionWorkbook(const GenerationRequest& reques
         request,
         {.path = path,
          // The workbook reports a read-only target as a file it cannot create.
-         .readOnlyRefusal = {RunResult::Status::Failed, {}, cannotCreateFileMessage(path, u"Файл защищен от записи"_s)},
+         .readOnlyRefusal = {RunResult::Status::Failed, {}, fileNotWrittenMessage(path, u"файл защищен от записи"_s)},
          .sink = workbook,
          .warnings = &workbook.warnings(),
          .writeComposition = [&](OutputFile& file) {

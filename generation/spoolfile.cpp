@@ -3,8 +3,6 @@
 #include "common/devicewrite.h"
 #include "outputfile.h"
 
-#include <QFileInfo>
-
 namespace tarvex {
 
 namespace {
@@ -15,9 +13,9 @@ constexpr qint64 kCopyPieceSize = 128 * 1024;
 
 SpoolFile::SpoolFile(const OutputFile& output)
     : m_output(output)
-    , m_file(QFileInfo(output.path()).absolutePath() + QStringLiteral("/.tarvex-spool-XXXXXX")) {
+    , m_file(output.path()) {
     // Beside the output, so it fills the same disk and a full one shows at once.
-    if (!m_file.open())
+    if (!m_file.open(QIODevice::ReadWrite))
         m_output.fail(m_file.errorString());
 }
 
@@ -27,7 +25,7 @@ void SpoolFile::write(const QByteArray& bytes) {
 }
 
 void SpoolFile::copyInto(OutputFile& output) {
-    if (!m_file.flush() || !m_file.seek(0))
+    if (!m_file.seek(0))
         m_output.fail(m_file.errorString());
     while (!m_file.atEnd()) {
         const QByteArray piece = m_file.read(kCopyPieceSize);

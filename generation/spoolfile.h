@@ -1,13 +1,14 @@
 #pragma once
 
+#include "common/newfile.h"
+
 #include <QByteArray>
-#include <QTemporaryFile>
 
 namespace tarvex {
 
 class OutputFile;
 
-// Bytes set aside in an unnamed temporary file beside an output, for text that must
+// Bytes set aside in a file without a name beside an output, for text that must
 // follow a part composed only once all of it is known. A failure ends the run as one
 // of the output's own does; the temporary file goes when the spool does.
 class SpoolFile {
@@ -21,7 +22,7 @@ public:
 
 private:
     const OutputFile& m_output; // whose name the failures carry
-    QTemporaryFile m_file;
+    NewFile m_file; // never committed: it goes with the spool
 };
 
 } // namespace tarvex

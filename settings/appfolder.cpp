@@ -1,6 +1,7 @@
 #include "appfolder.h"
 
 #include "common/tarvexerror.h"
+#include "common/userfolders.h"
 #include "options.h"
 
 #include <QCoreApplication>
@@ -19,12 +20,6 @@ bool holdsProgramData(const QString& folder) {
     return QFileInfo(folder + u"DB"_s).isDir() || QFileInfo::exists(folder + u"options.ini"_s);
 }
 
-QString userDataFolder(const QString& xdgDataHome, const QString& homeFolder) {
-    if (!xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome))
-        return xdgDataHome;
-    return homeFolder + u"/.local/share"_s;
-}
-
 } // namespace
 
 QString appFolder(const QString& directory) {
@@ -36,12 +31,21 @@ AppFolder locateAppFolder(const QString& executableFolder, const QString& xdgDat
     const QString own = appFolder(executableFolder);
     if (holdsProgramData(own))
         return {own, AppFolderKind::Portable};
-    return {appFolder(userDataFolder(xdgDataHome, homeFolder) + u"/tarvex"_s), AppFolderKind::UserData};
+    const QString dataHome = xdgFolder(xdgDataHome, homeFolder, u".local/share"_s);
+    if (dataHome.isEmpty())
+        return {{}, AppFolderKind::UserData};
+    return {appFolder(dataHome + u"/tarvex"_s), AppFolderKind::UserData};
 }
 
 AppFolder locateAppFolder() {
     return locateAppFolder(QCoreApplication::applicationDirPath(), qEnvironmentVariable("XDG_DATA_HOME"),
-                           QDir::homePath());
+                           qEnvironmentVariable("HOME"));
+}
+
+QString noUserDataFolderMessage() {
+    return u"Не найдена папка данных Tarvex: переменная окружения HOME не задана (или задана не полным путём), и "
+           u"XDG_DATA_HOME тоже. Задайте HOME — данные будут в ~/.local/share/tarvex — или укажите папку данных "
+           u"явно."_s;
 }
 
 void createOutputFolder(const QString& appDir) {

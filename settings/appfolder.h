@@ -16,18 +16,22 @@ enum class AppFolderKind {
 };
 
 struct AppFolder {
-    QString path; // as appFolder() gives it
+    QString path; // as appFolder() gives it; empty when there is no user's data folder to use
     AppFolderKind kind;
 };
 
 // Where a program keeps its data when nobody names the folder: a folder holding the executable
 // and DB/ or options.ini is a copied program folder and keeps its own data; an installed
 // program uses $XDG_DATA_HOME/tarvex, or ~/.local/share/tarvex when XDG_DATA_HOME is empty
-// or not absolute (a relative one is ignored, as the XDG base directory rules say).
+// or not absolute (a relative one is ignored, as the XDG base directory rules say). Without
+// either and without an absolute home folder the path is empty (noUserDataFolderMessage()).
 AppFolder locateAppFolder(const QString& executableFolder, const QString& xdgDataHome, const QString& homeFolder);
 
-// The same for the running executable, its environment and the user's home folder.
+// The same for the running executable and its environment (XDG_DATA_HOME, HOME).
 AppFolder locateAppFolder();
+
+// Why an installed program found no app folder: HOME is needed.
+QString noUserDataFolderMessage();
 
 // Makes Files/, where the outputs go unless the settings name another folder, when it is
 // missing. Throws TarvexError when it cannot be made.

@@ -1,15 +1,15 @@
 #include "inifile.h"
 
-#include "common/pathstatus.h"
+#include "common/devicewrite.h"
+#include "common/newfile.h"
+#include "common/regularfile.h"
 #include "common/systemerror.h"
 #include "common/writeprotection.h"
 #include "iniedit.h"
 #include "initext.h"
 #include "settingserror.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <optional>
@@ -27,52 +27,31 @@ struct LoadResult {
 };
 
 LoadResult load(const QString& path) {
-    const PathStatus status = pathStatus(path);
-    switch (status.kind) {
-    case PathStatus::Kind::Missing:
+    const RegularFileRead file = readRegularFile(path);
+    switch (file.outcome) {
+    case RegularFileRead::Outcome::Missing:
         return {};
-    case PathStatus::Kind::Folder:
-        return {{}, systemErrorText(EISDIR)};
-    case PathStatus::Kind::OtherKind:
-        return {{}, u"это не обычный файл"_s};
-    case PathStatus::Kind::Unreachable:
-        return {{}, status.reason()};
-    case PathStatus::Kind::File:
+    case RegularFileRead::Outcome::NotRegular:
+        return {{}, file.errorNumber == EISDIR ? systemErrorText(EISDIR) : u"это не обычный файл"_s};
+    case RegularFileRead::Outcome::Failed:
+        return {{}, systemErrorText(file.errorNumber)};
+    case RegularFileRead::Outcome::Read:
         break;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, file.errorString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {{}, file.errorString()};
     QString problem;
-    std::optional<IniText> contents = decodeIniBytes(bytes, &problem);
+    std::optional<IniText> contents = decodeIniBytes(file.bytes, &problem);
     if (!contents)
         return {{}, problem};
     return {std::move(*contents), {}};
 }
 
-// Writes the whole file beside the target and renames it over the target only once every byte is on the storage.
-// Unbuffered, because a buffered QSaveFile whose final flush fails still renames; and a short write, which Qt
-// reports without an error, must not be committed either.
+// Writes the whole file under no name and gives it the target's name only once every byte is on the storage.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *reason = writeFailureReason(file);
-        return false; // the temporary file goes with `file`
-    }
-    if (!syncToStorage(file, reason))
-        return false;
-    if (!file.commit()) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
+    NewFile file(path);
+    if (file.open(QIODevice::WriteOnly) && writeFully(file, bytes.constData(), bytes.size()) && file.commit())
+        return true;
+    *reason = file.errorString();
+    return false;
 }
 
 } // namespace
@@ -134,7 +113,7 @@ bool IniFile::rewrite(const std::function<QString(QStringView)>& edit) {
         if (replaceFile(m_path, encodeIniText(loaded.contents), &reason))
             return true;
     }
-    m_errorString = u"Unable to write to %1: %2"_s.arg(QFileInfo(m_path).absoluteFilePath(), reason);
+    m_errorString = u"Не удалось записать файл настроек %1: %2"_s.arg(QFileInfo(m_path).absoluteFilePath(), reason);
     return false;
 }
 

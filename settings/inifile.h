@@ -38,7 +38,7 @@ public:
     bool writeInteger(QStringView section, QStringView key, int value);
     bool eraseSection(QStringView section);
 
-    // "Unable to write to <full path>: <the system's reason>" after a failed write, empty after a successful one.
+    // "Не удалось записать файл настроек <full path>: <the system's reason>" after a failed write, empty after a successful one.
     QString errorString() const { return m_errorString; }
 
 private:

@@ -96,14 +96,22 @@ StepResult takeStep(sqlite3* handle, const QString& path, int format) {
 
 } // namespace
 
-int bringToCurrentFormat(sqlite3* handle, const QString& path, int fileFormat) {
-    int format = fileFormat;
-    if (format > kRegisterFormat)
+void requireKnownFormat(const QString& path, int fileFormat) {
+    if (fileFormat > kRegisterFormat)
         throw StoreError(u"База данных %1 записана более новой версией Tarvex (формат %2, эта версия знает форматы "
                          u"до %3). Файл не изменён: откройте его той версией программы, которая его записала, или "
                          u"новее."_s.arg(path)
-                             .arg(format)
+                             .arg(fileFormat)
                              .arg(kRegisterFormat));
+    if (fileFormat < 0)
+        throw StoreError(u"У базы данных %1 неизвестный номер формата %2 (Tarvex знает форматы от 0 до %3): её "
+                         u"записала не эта программа. Файл не изменён."_s.arg(path)
+                             .arg(fileFormat)
+                             .arg(kRegisterFormat));
+}
+
+int bringToCurrentFormat(sqlite3* handle, const QString& path, int fileFormat) {
+    int format = fileFormat;
     while (format < kRegisterFormat) {
         if (takeStep(handle, path, format + 1) == StepResult::NotWritable)
             return format;

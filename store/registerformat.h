@@ -14,11 +14,16 @@ namespace tarvex {
 // program that brought the file up meanwhile is noticed inside the transaction.
 //
 // A file the program may not write stays as it is and is read in its own format, so
-// the columns of later formats read as empty. A file of a later format than the program
-// knows is refused untouched: StoreError, as for any other failure.
+// the columns of later formats read as empty. Throws StoreError for any failure.
+// The file must have passed requireKnownFormat() and every check of the register first:
+// a file that is refused must be left exactly as it was.
 //
 // Returns the format the file is read in.
 // `fileFormat` is the format the file had when it was opened (its user_version).
 int bringToCurrentFormat(sqlite3* handle, const QString& path, int fileFormat);
+
+// Throws StoreError, changing nothing, for a file of a later format than the program knows
+// or of a format number no version of it wrote (a negative one).
+void requireKnownFormat(const QString& path, int fileFormat);
 
 } // namespace tarvex

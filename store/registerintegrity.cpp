@@ -1,5 +1,11 @@
 #include "registerintegrity.h"
 
+#include "common/devicewrite.h"
+#include "common/newfile.h"
+#include "common/regularfile.h"
+#include "common/userfolders.h"
+#include "enginerefusal.h"
+#include "sqlitehandle.h"
 #include "storeerror.h"
 
 #include <QCryptographicHash>
@@ -7,12 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QStringList>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -38,6 +43,9 @@ QString mainFilePath(const QSqlDatabase& connection) {
     return connection.databaseName();
 }
 
+// The header of an SQLite file: its page size, change counter and page count among others.
+constexpr int kHeaderSize = 100;
+
 // A file whose times are this close to the check may still be written within the same tick
 // of a coarse file system clock (2 s on FAT) without its times changing: it is not remembered.
 constexpr qint64 kTimeTickMs = 2000;
@@ -52,11 +60,10 @@ std::optional<QByteArray> fileState(const QString& path, qint64* newestTimeMs = 
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
     struct stat after {};
-    QFile file(path);
-    if (::stat(name.constData(), &before) != 0 || !file.open(QIODevice::ReadOnly))
+    if (::stat(name.constData(), &before) != 0)
         return std::nullopt;
-    const QByteArray header = file.read(100);
-    if (::stat(name.constData(), &after) != 0 || header.size() != 100 || header[18] != 1 || header[19] != 1 ||
+    const QByteArray header = readRegularFile(path, kHeaderSize).bytes;
+    if (::stat(name.constData(), &after) != 0 || header.size() != kHeaderSize || header[18] != 1 || header[19] != 1 ||
         QFileInfo::exists(path + u"-journal"_s) || QFileInfo::exists(path + u"-wal"_s))
         return std::nullopt;
     const auto line = [&header](const struct stat& st) {
@@ -75,29 +82,73 @@ std::optional<QByteArray> fileState(const QString& path, qint64* newestTimeMs = 
 }
 
 // Where the state of a register file found intact is kept: the user's cache, one small
-// file per register path.
+// file per register path. Empty without a cache folder (no HOME): nothing is remembered.
 QString rememberedCheckPath(const QString& path) {
+    const QString cache = userCacheHome();
+    if (cache.isEmpty())
+        return {};
     const QByteArray key =
         QCryptographicHash::hash(QFile::encodeName(QFileInfo(path).absoluteFilePath()), QCryptographicHash::Sha256)
             .toHex();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/tarvex/checked-registers/"_s +
-           QString::fromLatin1(key);
+    return cache + u"/tarvex/checked-registers/"_s + QString::fromLatin1(key);
 }
 
+// Anything but a regular file holding exactly the state (a pipe someone put there, say) is no memo.
 bool checkedUnchanged(const QString& path, const QByteArray& state) {
-    QFile remembered(rememberedCheckPath(path));
-    return remembered.open(QIODevice::ReadOnly) && remembered.read(state.size() + 1) == state;
+    const QString memo = rememberedCheckPath(path);
+    return !memo.isEmpty() && readRegularFile(memo, state.size() + 1).bytes == state;
 }
 
 // Remembers the state of a file found intact. Only a help: a file that cannot be written
 // just means the next command checks the register again.
 void rememberChecked(const QString& path, const QByteArray& state) {
     const QString memo = rememberedCheckPath(path);
-    if (!QDir().mkpath(QFileInfo(memo).path()))
+    if (memo.isEmpty() || !QDir().mkpath(QFileInfo(memo).path()))
         return;
-    QSaveFile file(memo);
-    if (file.open(QIODevice::WriteOnly) && file.write(state) == state.size())
+    NewFile file(memo);
+    if (file.open(QIODevice::WriteOnly) && writeFully(file, state.constData(), state.size()))
         file.commit();
+}
+
+// How a damaged register is refused: what was found, and how to repair the file.
+StoreError damagedRegister(const QString& path, const QString& finding) {
+    const QFileInfo file(path);
+    return StoreError(
+        u"База данных %1 повреждена: %2. Файлы не записаны, прежние остались без "
+        u"изменений. Верните последнюю резервную копию базы данных или восстановите её программой sqlite3: закройте "
+        u"Tarvex и в каталоге %3 выполните\n"
+        u"sqlite3 %4 .recover | sqlite3 %5-recovered.%6\n"
+        u"(если sqlite3 не знает команды .recover, напишите вместо неё .dump), затем уберите повреждённый файл в "
+        u"другое место и поставьте восстановленный на место %4."_s.arg(file.absoluteFilePath(), finding,
+                                                                       file.absolutePath(), file.fileName(),
+                                                                       file.completeBaseName(), file.suffix()));
+}
+
+quint32 bigEndian32(const QByteArray& bytes, int offset) {
+    return quint32(quint8(bytes[offset])) << 24 | quint32(quint8(bytes[offset + 1])) << 16 |
+           quint32(quint8(bytes[offset + 2])) << 8 | quint32(quint8(bytes[offset + 3]));
+}
+
+// What is wrong with the file's length, as the header tells it; empty when nothing is.
+QString lengthFault(const QByteArray& header, qint64 length) {
+    const quint32 storedPageSize = quint32(quint8(header[16])) << 8 | quint8(header[17]);
+    const qint64 pageSize = storedPageSize == 1 ? 65536 : storedPageSize;
+    if (pageSize < 512)
+        return {}; // not a header SQLite would have opened
+    if (length % pageSize != 0)
+        return u"длина файла %1 байт не кратна размеру его страницы %2 байт: файл обрезан или дописан"_s.arg(length).arg(
+            pageSize);
+    // The header's page count holds only where the writer kept it (its "valid for" counter matches
+    // the change counter), and in WAL mode the file holds only part of the pages.
+    const bool walMode = header[18] == 2 || header[19] == 2;
+    const qint64 pages = bigEndian32(header, 28);
+    if (walMode || pages == 0 || bigEndian32(header, 92) != bigEndian32(header, 24) || length == pages * pageSize)
+        return {};
+    return u"в файле %1 байт, а по его заголовку должно быть %2 (%3 страниц по %4 байт): файл %5"_s.arg(length)
+        .arg(pages * pageSize)
+        .arg(pages)
+        .arg(pageSize)
+        .arg(length < pages * pageSize ? u"обрезан"_s : u"дописан"_s);
 }
 
 // SQLite's own check of the whole file.
@@ -110,26 +161,44 @@ void checkWholeFile(const QSqlDatabase& connection) {
     QStringList findings;
     while (query.next())
         findings << query.value(0).toString();
-    if (findings == QStringList{u"ok"_s})
-        return;
-
-    const QFileInfo file(mainFilePath(connection));
-    throw StoreError(
-        u"База данных %1 повреждена: проверка SQLite нашла ошибки (%2). Файлы не записаны, прежние остались без "
-        u"изменений. Верните последнюю резервную копию базы данных или восстановите её программой sqlite3: закройте "
-        u"Tarvex и в каталоге %3 выполните\n"
-        u"sqlite3 %4 .recover | sqlite3 %5-recovered.%6\n"
-        u"(если sqlite3 не знает команды .recover, напишите вместо неё .dump), затем уберите повреждённый файл в "
-        u"другое место и поставьте восстановленный на место %4."_s.arg(file.absoluteFilePath(), findings.join(u"; "_s),
-                                                                       file.absolutePath(), file.fileName(),
-                                                                       file.completeBaseName(), file.suffix()));
+    if (findings != QStringList{u"ok"_s})
+        throw damagedRegister(mainFilePath(connection),
+                              u"проверка SQLite нашла ошибки (%1)"_s.arg(findings.join(u"; "_s)));
 }
+
+// Ends the read transaction however the check ends.
+struct EndRead {
+    sqlite3* handle;
+    ~EndRead() { sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr); }
+};
 
 } // namespace
 
+void requireLengthAsPromised(sqlite3* handle, const QString& path) {
+    const QString subject = u"базу данных "_s + path;
+    if (sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw refusalError(RegisterTask::Read, refusalOf(handle), subject);
+    const EndRead end{handle};
+    // The first read takes the shared lock (rolling back what an interrupted write left), so the
+    // file stays as it is until the transaction ends.
+    {
+        const SqliteStatement first(handle, "PRAGMA schema_version", subject);
+        if (sqlite3_step(first.get()) != SQLITE_ROW)
+            throw refusalError(RegisterTask::Read, refusalOf(handle), subject);
+    }
+    const RegularFileRead header = readRegularFile(path, kHeaderSize);
+    struct stat status {};
+    if (header.bytes.size() != kHeaderSize || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return; // SQLite reads the file; whatever keeps this check from reading it is not damage
+    const QString fault = lengthFault(header.bytes, qint64(status.st_size));
+    if (!fault.isEmpty())
+        throw damagedRegister(path, fault);
+}
+
 void requireIntactRegister(const QSqlDatabase& connection) {
-    // A file found intact and not changed since in any way is not read whole again.
     const QString path = mainFilePath(connection);
+    requireLengthAsPromised(sqliteHandle(connection), path);
+    // A file found intact and not changed since in any way is not read whole again.
     qint64 newestTimeMs = 0;
     const std::optional<QByteArray> state = fileState(path, &newestTimeMs);
     if (state && checkedUnchanged(path, *state))

@@ -4,6 +4,7 @@
 #include "enginerefusal.h"
 #include "registerformat.h"
 #include "registerintegrity.h"
+#include "registerkeys.h"
 #include "registerwriteaccess.h"
 #include "serverconnection.h"
 #include "serverschema.h"
@@ -196,11 +197,11 @@ void RegisterStore::openFile(const QString& path, Use use) {
     if (!m_connection.open())
         throw refusalError(RegisterTask::Open, refusalOf(m_connection.lastError(), m_connection), path);
 
-    m_format = bringToCurrentFormat(sqliteHandle(m_connection), path, readFormat(path));
-    // A walk reads the conditions in the airlines' order, all over the file: pages that
-    // fall out of SQLite's default 2 MB cache are read again and again. A register of
-    // 10,000 airlines fits in 16 MB, which is only taken as the file needs it.
-    QSqlQuery(m_connection).exec(u"PRAGMA cache_size = -16384"_s);
+    // Everything that refuses a file is checked before a format step may change it.
+    sqlite3* handle = sqliteHandle(m_connection);
+    m_format = readFormat(path);
+    requireKnownFormat(path, m_format);
+    requireLengthAsPromised(handle, path);
     checkSchema(path, [this](const QString& table) {
         QSqlQuery query(m_connection);
         if (!query.exec(u"PRAGMA table_info(%1)"_s.arg(table)))
@@ -211,8 +212,41 @@ void RegisterStore::openFile(const QString& path, Use use) {
             present << query.value(1).toString();
         return present;
     });
+    requireRegisterKeys(handle, path);
+    m_format = bringToCurrentFormat(handle, path, m_format);
+    // A walk reads the conditions in the airlines' order, all over the file: pages that
+    // fall out of SQLite's default 2 MB cache are read again and again. A register of
+    // 10,000 airlines fits in 16 MB, which is only taken as the file needs it.
+    QSqlQuery(m_connection).exec(u"PRAGMA cache_size = -16384"_s);
     m_readOnlyReason = readOnlyReason;
     openCursors(use);
+}
+
+void RegisterStore::openInMemory(const QString& place) {
+    m_open = false;
+    m_conditionQuery.close();
+    m_airlines.close();
+    m_conditions.close();
+    m_fees.close();
+    closeConnection();
+    m_engine = RegisterEngine::Sqlite;
+    m_place = place;
+    m_readOnlyReason.clear();
+    m_connection = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
+    m_connection.setDatabaseName(u":memory:"_s);
+    if (!m_connection.open())
+        throw refusalError(RegisterTask::Open, refusalOf(m_connection.lastError(), m_connection), place);
+    sqlite3* handle = sqliteHandle(m_connection);
+    // Qt opens the database through the UTF-16 interface, which would otherwise make UTF-16 the
+    // file's text encoding; UTF-8 is what every other SQLite tool expects.
+    QStringList statements{u"PRAGMA encoding = 'UTF-8'"_s, u"BEGIN"_s};
+    statements << schema::createStatements() << u"COMMIT"_s;
+    for (const QString& statement : std::as_const(statements)) {
+        if (sqlite3_exec(handle, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw refusalError(RegisterTask::Save, refusalOf(handle), place);
+    }
+    m_format = kRegisterFormat;
+    openCursors(Use::ForWindows);
 }
 
 void RegisterStore::openCursors(Use use) {
@@ -274,6 +308,7 @@ void RegisterStore::openServer(const ServerAddress& address, const QString& pass
     m_place = serverRegisterPlace(m_connection, address);
     m_format = serverschema::registerFormat(m_connection, m_place);
     checkSchema(m_place, [this](const QString& table) { return serverschema::columnsOf(m_connection, table); });
+    requireServerRegisterKeys(m_connection, m_place);
     // Only the windows offer changes, and say beforehand when the role may not make them; the
     // server itself refuses a change a command would make.
     if (use == Use::ForWindows)

@@ -44,8 +44,11 @@ public:
     // the file (AirlineStream) and asks for ForOutputs: the cursors then stay closed.
     enum class Use { ForWindows, ForOutputs };
     void open(const QString& appDir, Use use = Use::ForWindows);
-    // The same for the register file at `path`, such as a new register not yet in its place.
+    // The same for the register file at `path`.
     void openFile(const QString& path, Use use = Use::ForWindows);
+    // An empty register of the current format in memory, for a register built whole before
+    // anyone can see it (createRegister()); messages name it `place`.
+    void openInMemory(const QString& place);
     // The register on a PostgreSQL server. The password, when empty, is libpq's to find
     // (PGPASSWORD, ~/.pgpass). Throws ServerConnectionError when the server cannot be reached,
     // and StoreError, naming the database, when it lacks a table or column of the register or

@@ -1,3 +1,4 @@
+#include "common/systemerror.h"
 #include "generation/airlinewalk.h"
 #include "generation/generationrun.h"
 #include "generation/outputname.h"
@@ -250,7 +251,7 @@ private slots:
         // The workbook reports a file it cannot create, as an error.
         QTest::newRow("workbook") << int(OutputKind::Workbook) << u"Tarvex_comissions.xlsx"_s
                                   << int(RunResult::Status::Failed)
-                                  << u"Cannot create file \"%1/Tarvex_comissions.xlsx\". Файл защищен от записи"_s;
+                                  << u"Не удалось записать файл %1/Tarvex_comissions.xlsx: файл защищен от записи"_s;
     }
     void readOnlyTargetIsRefusedAndKept() {
         QFETCH(int, kind);
@@ -306,7 +307,7 @@ private slots:
 
         const RunResult result = m_run->run({OutputKind(kind)});
         QCOMPARE(result.status, RunResult::Status::Failed);
-        QCOMPARE(result.message, cannotCreateFileMessage(complete.filePath, qt_error_string(ENOSPC)));
+        QCOMPARE(result.message, fileNotWrittenMessage(complete.filePath, systemErrorText(ENOSPC)));
         QCOMPARE(readFile(complete.filePath), QByteArray("previous run"));
         QCOMPARE(QDir(m_folder->filesDir()).entryList(QDir::Files),
                  QStringList{QFileInfo(complete.filePath).fileName()}); // no temporary file left
@@ -366,7 +367,7 @@ private slots:
 
         const RunResult result = m_run->run({OutputKind(kind)});
         QCOMPARE(result.status, RunResult::Status::Failed);
-        QCOMPARE(result.message, cannotCreateFileMessage(target, qt_error_string(ENOSPC)));
+        QCOMPARE(result.message, fileNotWrittenMessage(target, systemErrorText(ENOSPC)));
         QCOMPARE(readFile(target), QByteArray("previous run"));
         QCOMPARE(QDir(files).entryList(QDir::Files, QDir::Name), (QStringList{fileName, u"filler"_s}));
     }
@@ -375,7 +376,7 @@ private slots:
         QVERIFY(QDir(m_folder->filesDir()).removeRecursively());
         const RunResult result = m_run->run({OutputKind::AirlineList});
         QCOMPARE(result.status, RunResult::Status::Failed);
-        QVERIFY2(result.message.startsWith(u"Cannot create file \""_s + m_folder->filesDir()),
+        QVERIFY2(result.message.startsWith(u"Не удалось записать файл "_s + m_folder->filesDir()),
                  qPrintable(result.message));
         QVERIFY(!QFileInfo::exists(m_folder->filesDir()));
     }
@@ -421,7 +422,7 @@ private slots:
         QCOMPARE(results.size(), 2);
         QCOMPARE(results[0].status, RunResult::Status::Written);
         QCOMPARE(results[1].status, RunResult::Status::Failed);
-        QVERIFY2(results[1].message.startsWith(u"Cannot create file \""_s + missingFolder),
+        QVERIFY2(results[1].message.startsWith(u"Не удалось записать файл "_s + missingFolder),
                  qPrintable(results[1].message));
         // The workbook after it was not written.
         QCOMPARE(QDir(m_folder->filesDir()).entryList(QDir::Files), QStringList{u"Tarvex_AviaList.csv"_s});

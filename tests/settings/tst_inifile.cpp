@@ -309,7 +309,7 @@ void TestIniFile::encodingThatCannotBeReadIsNamed() {
     }
     // Nor is it replaced by a file holding only the new key.
     QVERIFY(!ini.writeText(u"params", u"header", u"new"));
-    QCOMPARE(ini.errorString(), u"Unable to write to %1: %2"_s.arg(path, problem));
+    QCOMPARE(ini.errorString(), u"Не удалось записать файл настроек %1: %2"_s.arg(path, problem));
     QCOMPARE(readBytes(path), bytes);
 }
 
@@ -420,7 +420,7 @@ void TestIniFile::failedWriteLeavesFileAndNamesIt() {
     }
 
     IniFile ini(path);
-    const QString expectedError = u"Unable to write to %1: %2"_s.arg(path, systemErrorText(reason));
+    const QString expectedError = u"Не удалось записать файл настроек %1: %2"_s.arg(path, systemErrorText(reason));
     QVERIFY(!ini.writeText(u"params", u"header", u"new"));
     QCOMPARE(ini.errorString(), expectedError);
     QVERIFY(!ini.eraseSection(u"params"));
@@ -460,7 +460,7 @@ void TestIniFile::writeFailingPartWayKeepsThePreviousFile() {
         written = ini.writeText(u"params", u"header", u"new"); // as long as before
     }
     QVERIFY(!written);
-    QCOMPARE(ini.errorString(), u"Unable to write to %1: %2"_s.arg(path, systemErrorText(EFBIG)));
+    QCOMPARE(ini.errorString(), u"Не удалось записать файл настроек %1: %2"_s.arg(path, systemErrorText(EFBIG)));
     QCOMPARE(readBytes(path), previous);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"options.ini"_s});
 
@@ -485,7 +485,7 @@ void TestIniFile::fullDeviceKeepsThePreviousFileAndSaysSo() {
 
     IniFile ini(path);
     QVERIFY(!ini.writeText(u"params", u"header", u"new"));
-    QVERIFY2(ini.errorString().startsWith(u"Unable to write to "_s + path + u": "_s), qPrintable(ini.errorString()));
+    QVERIFY2(ini.errorString().startsWith(u"Не удалось записать файл настроек "_s + path + u": "_s), qPrintable(ini.errorString()));
     // The system's words, whichever language they come in; never Qt's "Unknown error".
     QVERIFY2(ini.errorString().endsWith(u"No space left on device"_s) ||
                  ini.errorString().endsWith(systemErrorText(ENOSPC)),
@@ -541,7 +541,7 @@ void TestIniFile::fileThatCannotBeReadIsAnError() {
 
     // Nor is it replaced by a file holding the one key written.
     QVERIFY(!ini.writeText(u"params", u"header", u"new"));
-    QCOMPARE(ini.errorString(), u"Unable to write to %1: %2"_s.arg(path, reason));
+    QCOMPARE(ini.errorString(), u"Не удалось записать файл настроек %1: %2"_s.arg(path, reason));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

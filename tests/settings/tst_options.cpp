@@ -146,7 +146,7 @@ void TestOptions::failedSaveNamesTheFile() {
     settings.tickedTasks = {u"cbCSV"_s};
     QVERIFY(!options.save(settings));
     QCOMPARE(options.errorString(),
-             u"Unable to write to %1plain/options.ini: %2"_s.arg(appDir(), tarvex::systemErrorText(ENOTDIR)));
+             u"Не удалось записать файл настроек %1plain/options.ini: %2"_s.arg(appDir(), tarvex::systemErrorText(ENOTDIR)));
 }
 
 void TestOptions::outputFoldersAreAbsolute_data() {

@@ -1,5 +1,7 @@
 #include "fulldiskdevice.h"
 
+#include "common/systemerror.h"
+
 #include <algorithm>
 #include <cerrno>
 
@@ -22,7 +24,7 @@ qint64 FullDiskDevice::writeData(const char* data, qint64 length) {
     // The file never grows past the capacity, so bytes rewritten in place always fit.
     const qint64 room = m_capacity - m_file.pos();
     if (room <= 0) {
-        setErrorString(qt_error_string(ENOSPC));
+        setErrorString(systemErrorText(ENOSPC));
         return -1;
     }
     const qint64 written = m_file.write(data, std::min(length, room));

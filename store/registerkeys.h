@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+
+namespace tarvex {
+
+// Every table of the register keeps its rows apart by `id`, and every condition and fee names
+// its airline by that id: a table made by hand without its primary key can hold two airlines
+// with one id, and a ComId stored as text matches no airline. Either would make every output
+// quietly wrong, so such a register is refused when it is opened, naming the table and rows.
+
+// For the register file open on `handle` at `path`: each table's `id` must be its INTEGER
+// PRIMARY KEY (which SQLite keeps unique and whole), and ComId and FeeId whole numbers or
+// empty. Throws StoreError.
+void requireRegisterKeys(sqlite3* handle, const QString& path);
+
+// For the register on a server, named `place`: each table's primary key must be `id`, and
+// ComId and FeeId of an integer type. Throws StoreError.
+void requireServerRegisterKeys(QSqlDatabase& database, const QString& place);
+
+} // namespace tarvex
