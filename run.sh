@@ -13,12 +13,9 @@ cp "$TARVEX_ROOT/build-release/cli/tarvex-cli" "$TARVEX_ROOT/build-release/app/t
 if [ -e "$TARVEX_ROOT/resources/Tarvex_Help.html" ]; then
     cp "$TARVEX_ROOT/resources/Tarvex_Help.html" "$APP_DIR/"
 fi
-# Named, since a new appdir holds neither DB/ nor options.ini yet.
+# Named, since a new appdir holds neither DB/ nor options.ini yet; the demo brings its options.ini.
 if [ ! -e "$APP_DIR/DB/Tarvex.mdb" ]; then
     "$APP_DIR/tarvex-cli" --app-dir "$APP_DIR" init-db --demo
-fi
-if [ ! -e "$APP_DIR/options.ini" ]; then
-    cp "$TARVEX_ROOT/resources/demo-options.ini" "$APP_DIR/options.ini"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

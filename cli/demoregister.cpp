@@ -1,9 +1,14 @@
 #include "demoregister.h"
 
+#include "common/devicewrite.h"
+#include "common/newfile.h"
+#include "common/tarvexerror.h"
+#include "settings/options.h"
 #include "store/commissionsummary.h"
 #include "store/registerstore.h"
 
 #include <QDate>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -135,6 +140,22 @@ void addDemoRegister(RegisterStore& store) {
         for (const ConditionRecord& condition : conditions)
             store.addCondition(airlineId, condition);
     }
+}
+
+QString addDemoOptions(const QString& appDir) {
+    QFile demo(u":/demo/demo-options.ini"_s);
+    if (!demo.open(QIODevice::ReadOnly))
+        throw TarvexError(u"Демонстрационные настройки не найдены в программе"_s);
+    const QByteArray bytes = demo.readAll();
+    const QString path = Options(appDir).iniPath();
+    // Never over a settings file, even one that appears while this one is written.
+    NewFile file(path);
+    if (file.open(QIODevice::WriteOnly) && writeFully(file, bytes.constData(), bytes.size()) &&
+        file.commit(NewFile::Placing::KeepExisting))
+        return path;
+    if (file.nameTaken())
+        return {};
+    throw TarvexError(u"Не удалось записать файл настроек %1: %2"_s.arg(path, file.errorString()));
 }
 
 } // namespace tarvex

@@ -189,6 +189,10 @@ int initDatabase(const Command& command) {
     createRegister(path, demo ? RegisterFill(addDemoRegister) : RegisterFill());
     createOutputFolder(command.appDir);
     out() << path << Qt::endl;
+    if (demo) {
+        if (const QString written = addDemoOptions(command.appDir); !written.isEmpty())
+            out() << written << Qt::endl;
+    }
     return 0;
 }
 
@@ -291,6 +295,13 @@ int generate(const Command& command) {
     // Settings that exist but cannot be read are an error, not the defaults: the outputs would go elsewhere.
     const Options options(command.appDir);
     options.checkReadable();
+    if (all) {
+        const CreateAllSelection selection = selectionOf(options.groupTasks());
+        if (const QString notice = selectionNotice(selection, options.iniPath()); !notice.isEmpty())
+            err() << notice << Qt::endl;
+        if (selection.outputs == 0)
+            return kExitFailure;
+    }
     RegisterStore store;
     openRegisterForOutputs(store, command.appDir, options);
     RunObserver quiet;
@@ -326,7 +337,9 @@ int reportExpiring(const Command& command) {
     }
     RegisterStore store;
     openRegisterForOutputs(store, command.appDir, options);
-    for (const EndingItem& item : endingSoon(store, QDate::currentDate(), days)) {
+    store.requireIntact(); // a damaged file would list the wrong days
+    QStringList unreadable;
+    for (const EndingItem& item : endingSoon(store, QDate::currentDate(), days, &unreadable)) {
         out() << QStringList{item.airCode, QString::number(item.airlineId),
                              item.conditionId ? QString::number(*item.conditionId) : QString(),
                              endingWhatToken(item.what), item.lastDay.toString(Qt::ISODate)}
@@ -334,7 +347,11 @@ int reportExpiring(const Command& command) {
               << u'\n';
     }
     out().flush();
-    return 0;
+    // A day that cannot be read may be one that has ended: the report is not complete without it.
+    for (const QString& row : std::as_const(unreadable))
+        err() << u"В реестре %1 не прочитана дата — %2. Исправьте её в окне программы."_s.arg(store.place(), row)
+              << Qt::endl;
+    return unreadable.isEmpty() ? 0 : kExitFailure;
 }
 
 } // namespace

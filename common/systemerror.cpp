@@ -82,8 +82,8 @@ QString systemErrorText(int errorNumber) {
     if (!text.isEmpty())
         return text;
     // A rare reason keeps the system's own words, with its number to look it up by.
-    return u"ошибка системы %1 (%2)"_s.arg(errorNumber).arg(
-        QString::fromLocal8Bit(std::generic_category().message(errorNumber)));
+    return u"ошибка системы %1 (%2)"_s.arg(errorNumber)
+        .arg(QString::fromLocal8Bit(std::generic_category().message(errorNumber)));
 }
 
 QString writeFailureReason(const QFileDevice& file) {

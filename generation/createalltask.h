@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -19,5 +21,17 @@ struct CreateAllTask {
 // the output (SF, SK, XL, CS; exact case), characters 5 to 7 equal to "rmk" set the
 // flag. Any other pair selects nothing.
 std::optional<CreateAllTask> decodeCreateAllTask(QStringView value);
+
+// What the lines of section group select.
+struct CreateAllSelection {
+    int outputs = 0;     // lines that make an output
+    QStringList unknown; // values that make none, in file order
+};
+CreateAllSelection selectionOf(const QStringList& values);
+
+// What the user must know of a selection before "Create all" runs, in Russian: the lines that
+// make no output, and that nothing will be written when no line makes one. Empty when every
+// line makes an output. `iniPath` names the settings file, which may be missing.
+QString selectionNotice(const CreateAllSelection& selection, const QString& iniPath);
 
 } // namespace tarvex

@@ -31,15 +31,25 @@ QByteArray endingQuery(int fileFormat) {
 
 } // namespace
 
-QList<EndingItem> endingSoon(RegisterStore& store, QDate today, int days) {
+QList<EndingItem> endingSoon(RegisterStore& store, QDate today, int days, QStringList* unreadable) {
     const QString what = u"сроки договоров и условий"_s;
     const QDate horizon = today.addDays(days);
     QList<EndingItem> items;
     // One row of the query, whichever engine read it.
     const auto consider = [&](QString airCode, qint64 airlineId, std::optional<qint64> conditionId,
                               const QString& lastDayText, QString wording) {
-        // A text that is no date ends nothing the program can tell.
         const std::optional<QDate> lastDay = parseStoredDate(lastDayText);
+        if (!lastDay && unreadable) {
+            *unreadable << (conditionId ? u"авиакомпания %1 (id %2), условие id %3: дата окончания условия «%4» не "
+                                          u"читается как дата"_s.arg(airCode)
+                                              .arg(airlineId)
+                                              .arg(*conditionId)
+                                              .arg(lastDayText)
+                                        : u"авиакомпания %1 (id %2): дата окончания договора «%3» не читается как "
+                                          u"дата"_s.arg(airCode)
+                                              .arg(airlineId)
+                                              .arg(lastDayText));
+        }
         if (!lastDay || *lastDay > horizon)
             return;
         EndingItem item;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,7 +28,9 @@ struct EndingItem {
 // last day is at most `days` days after `today`, those already ended included: airlines in
 // code order, each with its contract first and then its conditions in the order they were
 // made. Read from the register as it is now. Throws StoreError.
-QList<EndingItem> endingSoon(RegisterStore& store, QDate today, int days);
+// A stored last day that is no date (written by another program) ends nothing the program
+// can tell; when `unreadable` is given, each such row is added to it in the user's words.
+QList<EndingItem> endingSoon(RegisterStore& store, QDate today, int days, QStringList* unreadable = nullptr);
 
 // The word a report writes for what ends: "contract" or "condition".
 QString endingWhatToken(EndingItem::What what);

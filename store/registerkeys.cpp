@@ -58,12 +58,11 @@ bool idIsIntegerPrimaryKey(sqlite3* handle, const TableDef& table) {
 void requireIdKey(sqlite3* handle, const TableDef& table, const QString& path) {
     if (idIsIntegerPrimaryKey(handle, table))
         return;
-    const QString repeated =
-        firstColumnOf(handle,
-                      u"SELECT id FROM %1 GROUP BY id HAVING count(*) > 1 OR id IS NULL ORDER BY id LIMIT %2"_s.arg(
-                          table.name)
-                          .arg(kRowsNamed),
-                      table.refusalSubject());
+    const QString repeated = firstColumnOf(
+        handle,
+        u"SELECT id FROM %1 GROUP BY id HAVING count(*) > 1 OR id IS NULL ORDER BY id LIMIT %2"_s.arg(table.name)
+            .arg(kRowsNamed),
+        table.refusalSubject());
     throw StoreError(u"В таблице %1 базы данных %2 поле «id» не является первичным ключом (INTEGER PRIMARY KEY)%3. "
                      u"Строки таблицы нельзя надёжно различить, поэтому реестр не открыт. Таблицы реестра создаёт "
                      u"команда «tarvex-cli init-db»; перенесите в такие таблицы свои строки."_s.arg(
@@ -106,8 +105,8 @@ void requireServerRegisterKeys(QSqlDatabase& database, const QString& place) {
                     u"AND i.indisprimary), (SELECT format_type(a.atttypid, NULL) FROM pg_attribute a WHERE "
                     u"a.attrelid = to_regclass(t.name) AND a.attname = t.owner) FROM (VALUES ('tbmain', ''), "
                     u"('tbcomm', 'comid'), ('tbfee', 'feeid')) AS t (name, owner)"_s))
-        throw StoreError(u"Не удалось прочитать ключи таблиц реестра %1: %2"_s.arg(place,
-                                                                                  query.lastError().databaseText()));
+        throw StoreError(
+            u"Не удалось прочитать ключи таблиц реестра %1: %2"_s.arg(place, query.lastError().databaseText()));
     const QStringList wholeNumbers{u"bigint"_s, u"integer"_s, u"smallint"_s};
     for (const TableDef* table : schema::allTables()) {
         if (!query.next())

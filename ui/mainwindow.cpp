@@ -636,6 +636,18 @@ void MainWindow::createAll() {
         return;
     resetAirlineView();
     const Options options(m_appDir);
+    try {
+        const CreateAllSelection selection = selectionOf(options.groupTasks());
+        const QString notice = selectionNotice(selection, options.iniPath());
+        if (selection.outputs == 0) {
+            m_prompts.showError(this, notice);
+            return;
+        }
+        if (!notice.isEmpty())
+            m_prompts.inform(this, u"Генерировать всё"_s, notice);
+    } catch (const TarvexError&) {
+        // A settings file that cannot be read is reported by the run itself.
+    }
     GenerationRun run(m_store, options, m_companions.runDisplay ? *m_companions.runDisplay : m_quietRun);
     for (const RunResult& result : run.createAll(generationDay()))
         report(result);

@@ -201,13 +201,24 @@ private slots:
         const Outcome created = runCli(dir.path(), {u"init-db"_s, u"--demo"_s});
         QCOMPARE(created.exitCode, 0);
         const QString path = dir.path() + u"/DB/Tarvex.mdb"_s;
-        QCOMPARE(created.out.trimmed(), path);
+        const QString options = dir.path() + u"/options.ini"_s;
+        // The demo brings its settings, so that the next "generate all" writes the demo's files.
+        QCOMPARE(created.out, path + u'\n' + options + u'\n');
+        QCOMPARE(readFile(options), readFile(QStringLiteral(TARVEX_DEMO_OPTIONS)));
         const QByteArray before = readFile(path);
 
         const Outcome again = runCli(dir.path(), {u"init-db"_s});
         QCOMPARE(again.exitCode, 1);
         QVERIFY(again.err.contains(path));
         QCOMPARE(readFile(path), before);
+
+        // Settings of the folder's own are never replaced by the demo's.
+        QTemporaryDir configured;
+        writeFile(configured.path() + u"/options.ini"_s, "[params]\r\nheader=Агентство\r\n");
+        const Outcome withOwn = runCli(configured.path(), {u"init-db"_s, u"--demo"_s});
+        QCOMPARE(withOwn.exitCode, 0);
+        QCOMPARE(withOwn.out, configured.path() + u"/DB/Tarvex.mdb\n"_s);
+        QCOMPARE(readFile(configured.path() + u"/options.ini"_s), QByteArray("[params]\r\nheader=Агентство\r\n"));
 
         RegisterStore data;
         data.open(dir.path() + u'/');
@@ -261,7 +272,7 @@ private slots:
                 const QString out = QString::fromUtf8(creator->readAllStandardOutput());
                 const QString err = QString::fromUtf8(creator->readAllStandardError());
                 if (creator->exitCode() == 0) {
-                    QCOMPARE(out, path + u'\n');
+                    QCOMPARE(out, path + u'\n' + dir.path() + u"/options.ini\n"_s);
                     ++made;
                 } else {
                     QCOMPARE(creator->exitCode(), 1);
@@ -271,6 +282,7 @@ private slots:
             QCOMPARE(made, 1);
             QCOMPARE(QDir(dir.path() + u"/DB"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList{u"Tarvex.mdb"_s});
+            QCOMPARE(readFile(dir.path() + u"/options.ini"_s), readFile(QStringLiteral(TARVEX_DEMO_OPTIONS)));
             QCOMPARE(registerRows(path), demoRows);
         }
     }
@@ -555,7 +567,6 @@ private slots:
     void demoIsAModelRegister() {
         QTemporaryDir dir;
         QCOMPARE(runCli(dir.path(), {u"init-db"_s, u"--demo"_s}).exitCode, 0);
-        QVERIFY(QFile::copy(QStringLiteral(TARVEX_DEMO_OPTIONS), dir.path() + u"/options.ini"_s));
 
         const Outcome check = runCli(dir.path(), {u"check"_s});
         QCOMPARE(check.exitCode, 0);

@@ -3,11 +3,10 @@
 # installed programs as a user with an empty home folder would: the register and the written
 # files land in that user's data folder. Validates the desktop entry and the AppStream metainfo.
 #
-# installed_program.sh <build folder> <source folder>
+# installed_program.sh <build folder>
 set -euo pipefail
 
 build="$1"
-source="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -47,10 +46,10 @@ as_user() {
 
 as_user "$prefix/bin/tarvex-cli" --help | grep -qxF "App folder in use: $data/ (the user's data folder)" ||
     fail "tarvex-cli --help does not name the user's data folder"
-[ "$(as_user "$prefix/bin/tarvex-cli" init-db --demo)" = "$data/DB/Tarvex.mdb" ] || fail "init-db --demo"
+# The demo brings the settings of every task of "Create all".
+[ "$(as_user "$prefix/bin/tarvex-cli" init-db --demo)" = "$data/DB/Tarvex.mdb
+$data/options.ini" ] || fail "init-db --demo"
 [ -d "$data/Files" ] || fail "init-db made no Files folder"
-# The settings of every task of "Create all", as an agency would hand them out.
-cp "$source/resources/demo-options.ini" "$data/options.ini"
 written="$(as_user "$prefix/bin/tarvex-cli" generate all)" || fail "generate all"
 [ "$(echo "$written" | wc -l)" -eq 6 ] || fail "generate all wrote other than 6 files:
 $written"
