@@ -22,11 +22,10 @@ QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// A name beside the target that no other writer picks: hidden, and ending in ".new".
+// A name beside the target that no other writer picks: hidden, and short, so that it fits wherever the
+// target's own name does.
 QString spareNameBeside(const QString& path) {
-    const QFileInfo target(path);
-    return target.absolutePath() + u"/."_s + target.fileName() + u'.' + QUuid::createUuid().toString(QUuid::Id128) +
-           u".new"_s;
+    return QFileInfo(path).absolutePath() + u"/.tarvex-"_s + QUuid::createUuid().toString(QUuid::Id128) + u".new"_s;
 }
 
 // How the system names an open file without a name, for linkat().

@@ -1,6 +1,7 @@
 #include "outputfile.h"
 
 #include "common/devicewrite.h"
+#include "common/pathstatus.h"
 
 #include <QFileInfo>
 
@@ -15,9 +16,19 @@ QString fileNotWrittenMessage(const QString& path, const QString& reason) {
 OutputFile::OutputFile(const QString& path, const DeviceFilter& filter)
     : m_path(path)
     , m_file(path) {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isDir())
-        fail(u"каталог %1 не найден"_s.arg(folder.filePath()));
+    const QString folder = QFileInfo(path).absolutePath();
+    const PathStatus status = pathStatus(folder);
+    switch (status.kind) {
+    case PathStatus::Kind::Folder:
+        break;
+    case PathStatus::Kind::Unreachable:
+        fail(u"нет доступа к каталогу %1: %2"_s.arg(folder, status.reason()));
+    case PathStatus::Kind::Missing:
+        fail(u"каталог %1 не найден"_s.arg(folder));
+    case PathStatus::Kind::File:
+    case PathStatus::Kind::OtherKind:
+        fail(u"%1 не является каталогом"_s.arg(folder));
+    }
     if (!m_file.open(QIODevice::WriteOnly))
         fail(m_file.errorString());
     if (filter)

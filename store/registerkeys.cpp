@@ -112,12 +112,12 @@ void requireServerRegisterKeys(QSqlDatabase& database, const QString& place) {
         if (!query.next())
             break;
         if (query.value(1).toString() != u"id"_s)
-            throw StoreError(u"В таблице %1 реестра %2 поле «id» не является первичным ключом: строки таблицы "
+            throw StoreError(u"В таблице %1 базы данных %2 поле «id» не является первичным ключом: строки таблицы "
                              u"нельзя надёжно различить, поэтому реестр не открыт. Таблицы реестра создаёт команда "
                              u"«tarvex-cli init-db»."_s.arg(table->shownName(), place));
         const QString owner = ownerColumnOf(*table);
         if (!owner.isEmpty() && !wholeNumbers.contains(query.value(2).toString()))
-            throw StoreError(u"В таблице %1 реестра %2 поле «%3» имеет тип %4, а не целое число: строки не "
+            throw StoreError(u"В таблице %1 базы данных %2 поле «%3» имеет тип %4, а не целое число: строки не "
                              u"относились бы к авиакомпаниям, и файлы из реестра вышли бы неверными."_s.arg(
                                  table->shownName(), place, owner, query.value(2).toString()));
     }

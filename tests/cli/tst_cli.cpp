@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <QSqlRecord>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <memory>
@@ -335,6 +337,148 @@ private slots:
         QVERIFY(check.out.isEmpty());
         QVERIFY2(check.err.startsWith(u"База данных %1 повреждена: "_s.arg(folder.databasePath())),
                  qPrintable(check.err));
+    }
+
+    // The report reads only a register found sound, and a last day it cannot read is an error
+    // naming the row, never a line silently left out.
+    void expiryReportRefusesWhatItCannotRead() {
+        TempAppFolder folder;
+        insertRegister(folder.databasePath(),
+                       {{airline(u"SU"_s, u"Аэрофлот"_s, u"555"_s), {percentCondition(u"все"_s, "5")}},
+                        {airline(u"EK"_s, u"Эмирейтс"_s, u"176"_s), {sumCondition(u"эконом"_s, 20, u"USD"_s)}}});
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        runSql(folder.databasePath(), u"UPDATE tbMain SET DogDate = '%1 00:00:00' WHERE AirCode = 'SU'"_s.arg(yesterday));
+        runSql(folder.databasePath(), u"UPDATE tbMain SET DogDate = '31-12-2026' WHERE AirCode = 'EK'"_s);
+
+        const Outcome unreadable = runCli(folder.appDir(), {u"report"_s, u"expiring"_s});
+        QCOMPARE(unreadable.exitCode, 1);
+        QCOMPARE(unreadable.out, u"SU\t1\t\tcontract\t%1\n"_s.arg(yesterday));
+        QCOMPARE(unreadable.err, u"В реестре %1 не прочитана дата — авиакомпания EK (id 2): дата окончания договора "
+                                 u"«31-12-2026» не читается как дата. Исправьте её в окне программы.\n"_s.arg(
+                                     folder.databasePath()));
+
+        runSql(folder.databasePath(), u"UPDATE tbMain SET DogDate = NULL WHERE AirCode = 'EK'"_s);
+        misindexConditionOwners(folder.databasePath(), u"3 - ComId"_s);
+        const Outcome damaged = runCli(folder.appDir(), {u"report"_s, u"expiring"_s});
+        QCOMPARE(damaged.exitCode, 1);
+        QVERIFY(damaged.out.isEmpty());
+        QVERIFY2(damaged.err.startsWith(u"База данных %1 повреждена: "_s.arg(folder.databasePath())),
+                 qPrintable(damaged.err));
+    }
+
+    // "generate all" names the lines of [group] that select nothing, and a run that would write
+    // nothing says so and fails.
+    void createAllSaysWhatItSelects_data() {
+        QTest::addColumn<QByteArray>("options"); // empty: no options.ini
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("no settings file")
+            << QByteArray() << 1 << 0 << QStringList{u"Ничего не записано: файла настроек"_s, u"«Настройки»"_s};
+        QTest::newRow("no group") << QByteArray("[params]\r\nheader=Агентство\r\n") << 1 << 0
+                                  << QStringList{u"Ничего не записано: в разделе [group] файла настроек"_s};
+        QTest::newRow("a misspelt task alone")
+            << QByteArray("[group]\r\n1=cbBOGUS\r\n") << 1 << 0
+            << QStringList{u"строки «cbBOGUS» не называют ни одного файла"_s, u"Ничего не записано"_s};
+        QTest::newRow("a misspelt task among others")
+            << QByteArray("[group]\r\n1=cbBOGUS\r\n2=cbCSV\r\n3=cbsf\r\n") << 0 << 1
+            << QStringList{u"строки «cbBOGUS», «cbsf» не называют ни одного файла"_s};
+    }
+    void createAllSaysWhatItSelects() {
+        QFETCH(QByteArray, options);
+        QFETCH(int, exitCode);
+        QFETCH(int, written);
+        QFETCH(QStringList, said);
+        TempAppFolder folder;
+        folder.openStore();
+        folder.closeStore();
+        if (!options.isEmpty())
+            folder.writeOptions(options);
+        const Outcome outcome = runCli(folder.appDir(), {u"generate"_s, u"all"_s});
+        QCOMPARE(outcome.exitCode, exitCode);
+        QCOMPARE(outcome.out.count(u'\n'), written);
+        for (const QString& text : said)
+            QVERIFY2(outcome.err.contains(text), qPrintable(outcome.err));
+        QVERIFY2(outcome.err.contains(folder.appDir() + u"options.ini"_s), qPrintable(outcome.err));
+    }
+
+    // Without HOME an installed program has no data folder of the user's: it says so, and
+    // makes nothing under the root folder.
+    void withoutHomeTheDataFolderIsAskedFor() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"HOME"_s);
+        environment.remove(u"XDG_DATA_HOME"_s);
+        const Outcome outcome = runTool({u"init-db"_s}, {}, environment);
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains(u"переменная окружения HOME не задана"_s), qPrintable(outcome.err));
+        QVERIFY(outcome.out.isEmpty());
+        QVERIFY(!QFileInfo::exists(u"/.local/share/tarvex"_s));
+    }
+
+    // The remembered check lives only in the user's cache: a relative XDG_CACHE_HOME is
+    // ignored, and a pipe put where the note is kept is never waited on.
+    void rememberedCheckStaysInTheUsersCache() {
+        TempAppFolder folder;
+        insertRegister(folder.databasePath(), {{airline(u"SU"_s, u"Аэрофлот"_s), {percentCondition(u"все"_s, "5")}}});
+        QTemporaryDir home;
+        QTemporaryDir working;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"XDG_CACHE_HOME"_s, u"relative/cache"_s);
+        const QStringList generate{u"--app-dir"_s, folder.appDir(), u"generate"_s, u"csv"_s};
+        QTest::qSleep(2100); // a file written moments ago is not remembered
+        QCOMPARE(runTool(generate, working.path(), environment).exitCode, 0);
+        QVERIFY(QDir(working.path()).isEmpty());
+        const QString notes = home.path() + u"/.cache/tarvex/checked-registers"_s;
+        const QStringList remembered = QDir(notes).entryList(QDir::Files);
+        QCOMPARE(remembered.size(), 1);
+
+        const QString note = notes + u'/' + remembered.first();
+        QVERIFY(QFile::remove(note));
+        QCOMPARE(::mkfifo(QFile::encodeName(note).constData(), 0600), 0);
+        QElapsedTimer timer;
+        timer.start();
+        const Outcome withPipe = runTool(generate, working.path(), environment);
+        QCOMPARE(withPipe.exitCode, 0);
+        QVERIFY(timer.elapsed() < 20000);
+    }
+
+    // A creator killed at any moment leaves either nothing or the whole demo register with its
+    // settings: never a temporary file, a journal or a part of a register.
+    void killedCreatorLeavesNothingOrTheWhole() {
+        constexpr int kKills = 15;
+        QTemporaryDir alone;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(runCli(alone.path(), {u"init-db"_s, u"--demo"_s}).exitCode, 0);
+        const qint64 takes = timer.nsecsElapsed() / 1000;
+        const QStringList demoRows = registerRows(alone.path() + u"/DB/Tarvex.mdb"_s);
+        const QByteArray demoOptions = readFile(alone.path() + u"/options.ini"_s);
+
+        for (int kill = 0; kill < kKills; ++kill) {
+            QTemporaryDir dir;
+            QProcess creator;
+            creator.start(QStringLiteral(TARVEX_CLI_PATH), {u"--app-dir"_s, dir.path(), u"init-db"_s, u"--demo"_s});
+            QVERIFY(creator.waitForStarted());
+            // From the start to past the end of a whole run, evenly.
+            QThread::usleep(unsigned(takes * kill / (kKills - 2)));
+            creator.kill();
+            QVERIFY(creator.waitForFinished());
+            QStringList left;
+            for (const QString& path : snapshot(dir.path()).keys())
+                left << path.mid(dir.path().size() + 1);
+            left.removeAll(u"DB"_s);
+            left.removeAll(u"Files"_s);
+            for (const QString& name : std::as_const(left)) {
+                const QString path = dir.filePath(name);
+                if (name == u"DB/Tarvex.mdb"_s)
+                    QCOMPARE(registerRows(path), demoRows);
+                else if (name == u"options.ini"_s)
+                    QCOMPARE(readFile(path), demoOptions);
+                else
+                    QFAIL(qPrintable(u"killed after %1 µs, left %2"_s.arg(takes * kill / (kKills - 2)).arg(name)));
+            }
+        }
     }
 
     void textCutToFitAWorkbookCellIsToldOnStandardError() {

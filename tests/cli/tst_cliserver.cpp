@@ -6,6 +6,7 @@
 #include "support/registerfixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +121,7 @@ private slots:
     void copiesAndCreationRefuseToOverwrite();
     void valueAFieldCannotHoldIsRefusedAlike();
     void registerOfThousandsWritesTheSameFiles();
+    void killedCopyLeavesNothingOrTheWhole();
 
 private:
     // An app folder with the demo settings whose register is on the server's database.
@@ -315,6 +318,48 @@ void TestCliServer::registerOfThousandsWritesTheSameFiles() {
     QCOMPARE(onServer({u"init-db"_s}).exitCode, 0);
     QCOMPARE(onServer({u"copy-register"_s, u"--to-server"_s}).exitCode, 0);
     requireSameOutputs();
+}
+
+// A copy from the server killed at any moment leaves either nothing or the whole register in the target
+// folder: never a temporary file, a journal or a part of a register.
+void TestCliServer::killedCopyLeavesNothingOrTheWhole() {
+    constexpr int kKills = 15;
+    const Outcome created = runCli(m_fileApp, {u"init-db"_s, u"--demo"_s});
+    QVERIFY2(created.exitCode == 0, qPrintable(created.err));
+    runSql(m_fileApp + u"/DB/Tarvex.mdb"_s,
+           {u"WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+            u"INSERT INTO tbComm (ComId, ComCondition, ComPCT, Remarks) "
+            u"SELECT 1 + x % 20, 'Условие ' || x, 5, 'RM ' || x FROM n"_s});
+    QVERIFY(QDir().mkpath(m_serverApp + u"/DB"_s));
+    QVERIFY(QFile::copy(m_fileApp + u"/DB/Tarvex.mdb"_s, m_serverApp + u"/DB/Tarvex.mdb"_s));
+    QCOMPARE(onServer({u"init-db"_s}).exitCode, 0);
+    QCOMPARE(onServer({u"copy-register"_s, u"--to-server"_s}).exitCode, 0);
+    const QStringList rows = registerRows(m_fileApp + u"/DB/Tarvex.mdb"_s);
+
+    const QString whole = m_folder.filePath(m_database + u"-whole.mdb"_s);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(onServer({u"copy-register"_s, u"--from-server"_s, whole}).exitCode, 0);
+    const qint64 takes = timer.nsecsElapsed() / 1000;
+    QCOMPARE(registerRows(whole), rows);
+
+    for (int kill = 0; kill < kKills; ++kill) {
+        QTemporaryDir target;
+        const QString path = target.filePath(u"copy.mdb"_s);
+        QProcess copier;
+        copier.start(QStringLiteral(TARVEX_CLI_PATH),
+                     {u"--app-dir"_s, m_serverApp, u"copy-register"_s, u"--from-server"_s, path});
+        QVERIFY(copier.waitForStarted());
+        // From the start to past the end of a whole copy, evenly.
+        QThread::usleep(unsigned(takes * kill / (kKills - 2)));
+        copier.kill();
+        QVERIFY(copier.waitForFinished());
+        const QStringList left = QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty() || left == QStringList{u"copy.mdb"_s},
+                 qPrintable(u"killed after %1 µs, left %2"_s.arg(takes * kill / (kKills - 2)).arg(left.join(u", "_s))));
+        if (!left.isEmpty())
+            QCOMPARE(registerRows(path), rows);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliServer)

@@ -8,11 +8,13 @@
 #include "support/recordingobserver.h"
 #include "support/registerfixture.h"
 #include "support/syntheticregister.h"
+#include "support/unprivilegeduser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include <fcntl.h>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <tuple>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -370,6 +374,95 @@ private slots:
         QCOMPARE(result.message, fileNotWrittenMessage(target, systemErrorText(ENOSPC)));
         QCOMPARE(readFile(target), QByteArray("previous run"));
         QCOMPARE(QDir(files).entryList(QDir::Files, QDir::Name), (QStringList{fileName, u"filler"_s}));
+    }
+
+    // A link planted at the target, pointing at another user's file or at nothing, is replaced
+    // by the output as `mv` would replace it; what it points at is never written.
+    void linkAtTheTargetIsReplacedNotFollowed_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("dangling");
+        const std::tuple<OutputKind, const char*, QString> outputs[] = {
+            {OutputKind::SmartKey, "smart key", u"Tarvex-Rules.txt"_s},
+            {OutputKind::SmartFlow, "smart flow", u"Tarvex-SmartFlow.txt"_s},
+            {OutputKind::Workbook, "workbook", u"Tarvex_comissions.xlsx"_s},
+            {OutputKind::AirlineList, "airline list", u"Tarvex_AviaList.csv"_s}};
+        for (const auto& [kind, name, fileName] : outputs) {
+            QTest::addRow("%s, link to a file", name) << int(kind) << fileName << false;
+            QTest::addRow("%s, dangling link", name) << int(kind) << fileName << true;
+        }
+    }
+    void linkAtTheTargetIsReplacedNotFollowed() {
+        QFETCH(int, kind);
+        QFETCH(QString, fileName);
+        QFETCH(bool, dangling);
+        addAirline(m_folder->store(), airline(u"SU"_s, u"Аэрофлот"_s, u"555"_s), {percentCondition(u"все"_s, "5")});
+        const QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(u"important.txt"_s);
+        if (!dangling)
+            writeFile(victim, "someone else's file");
+        const QString target = m_folder->filesDir() + u'/' + fileName;
+        QVERIFY(QFile::link(victim, target));
+
+        const RunResult result = m_run->run({OutputKind(kind)});
+        QCOMPARE(result.status, RunResult::Status::Written);
+        QCOMPARE(result.filePath, target);
+        const QFileInfo written(target);
+        QVERIFY(!written.isSymLink() && written.isFile() && written.size() > 0);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 dangling ? QStringList() : QStringList{u"important.txt"_s});
+        if (!dangling)
+            QCOMPARE(readFile(victim), QByteArray("someone else's file"));
+        QCOMPARE(QDir(m_folder->filesDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{fileName});
+    }
+
+    // Whatever keeps a file from being written, the user reads why in Russian, with the file's
+    // name, and nothing is left in the folder.
+    void unwritableTargetIsNamedWithTheReason_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("errorNumber");
+        QTest::newRow("folder at the target") << u"folder"_s << EISDIR;
+        QTest::newRow("name too long") << u"long name"_s << ENAMETOOLONG;
+        QTest::newRow("no permission") << u"no permission"_s << EACCES;
+        QTest::newRow("read-only mount") << u"read-only mount"_s << EROFS;
+        QTest::newRow("no inodes left") << u"no inodes"_s << ENOSPC;
+    }
+    void unwritableTargetIsNamedWithTheReason() {
+        QFETCH(QString, fault);
+        QFETCH(int, errorNumber);
+        addAirline(m_folder->store(), airline(u"SU"_s, u"Аэрофлот"_s, u"555"_s), {percentCondition(u"все"_s, "5")});
+        const QString files = m_folder->filesDir();
+        GenerationRequest request{OutputKind::AirlineList};
+        QString target = files + u"/Tarvex_AviaList.csv"_s;
+        std::optional<UnprivilegedUser> user;
+        if (fault == u"folder"_s) {
+            QVERIFY(QDir(files).mkdir(u"Tarvex_AviaList.csv"_s));
+        } else if (fault == u"long name"_s) {
+            const QString name(300, u'x');
+            m_folder->writeOptions("[flow]\r\nname=" + name.toLatin1() + "\r\n");
+            request.kind = OutputKind::SmartFlow;
+            target = files + u'/' + name + u".txt"_s;
+        } else if (fault == u"no permission"_s) {
+            QVERIFY(QFile::setPermissions(m_folder->appDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                  QFile::ReadOther | QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(files, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                     QFile::ExeOther));
+            QVERIFY(user.emplace().isUnprivileged());
+        } else {
+            const bool readOnly = fault == u"read-only mount"_s;
+            if (::mount("tmpfs", qPrintable(files), "tmpfs", readOnly ? MS_RDONLY : 0,
+                        readOnly ? "size=64k" : "size=64k,nr_inodes=1") != 0)
+                QSKIP(qPrintable(u"a disk cannot be mounted here: "_s + systemErrorText(errno)));
+            m_smallDisk = true;
+        }
+        const QStringList before = QDir(files).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        const RunResult result = m_run->run(request);
+        user.reset();
+        QCOMPARE(result.status, RunResult::Status::Failed);
+        QCOMPARE(result.message, fileNotWrittenMessage(target, systemErrorText(errorNumber)));
+        QCOMPARE(QDir(files).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
 
     void missingFolderFailsAndCreatesNothing() {

@@ -94,6 +94,20 @@ private slots:
         QVERIFY(!QFileInfo::exists(found.path) || found.kind == AppFolderKind::Portable);
     }
 
+    // Without an absolute home folder nothing stands for ~: only an absolute XDG_DATA_HOME gives
+    // the installed program a data folder, never the root folder or the working one.
+    void withoutHomeOnlyXdgDataHomeGivesTheDataFolder() {
+        QTemporaryDir root;
+        makeEntries(root.path(), {u"bin/"_s});
+        const QString bin = root.path() + u"/bin"_s;
+        for (const QString& home : {QString(), u"relative/home"_s}) {
+            const AppFolder none = locateAppFolder(bin, QString(), home);
+            QCOMPARE(none.kind, AppFolderKind::UserData);
+            QVERIFY(none.path.isEmpty());
+            QCOMPARE(locateAppFolder(bin, root.path() + u"/xdg"_s, home).path, root.path() + u"/xdg/tarvex/"_s);
+        }
+    }
+
     void runningProgramReadsItsEnvironment() {
         QTemporaryDir home;
         const QByteArray savedHome = qgetenv("HOME");

@@ -111,6 +111,7 @@ private slots:
     void fullDeviceKeepsThePreviousFileAndSaysSo();
     void fileThatCannotBeReadIsAnError_data();
     void fileThatCannotBeReadIsAnError();
+    void linkAtTheFileIsReplacedNotFollowed();
 
 private:
     QString tempPath(const QString& name) const { return m_dir->filePath(name); }
@@ -486,10 +487,8 @@ void TestIniFile::fullDeviceKeepsThePreviousFileAndSaysSo() {
     IniFile ini(path);
     QVERIFY(!ini.writeText(u"params", u"header", u"new"));
     QVERIFY2(ini.errorString().startsWith(u"Не удалось записать файл настроек "_s + path + u": "_s), qPrintable(ini.errorString()));
-    // The system's words, whichever language they come in; never Qt's "Unknown error".
-    QVERIFY2(ini.errorString().endsWith(u"No space left on device"_s) ||
-                 ini.errorString().endsWith(systemErrorText(ENOSPC)),
-             qPrintable(ini.errorString()));
+    // The system's reason in Russian; never Qt's "Unknown error" nor the C library's English.
+    QVERIFY2(ini.errorString().endsWith(u": на диске нет места"_s), qPrintable(ini.errorString()));
     QCOMPARE(readBytes(path), previous);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"filler"_s, u"options.ini"_s}));
 }
@@ -542,6 +541,22 @@ void TestIniFile::fileThatCannotBeReadIsAnError() {
     // Nor is it replaced by a file holding the one key written.
     QVERIFY(!ini.writeText(u"params", u"header", u"new"));
     QCOMPARE(ini.errorString(), u"Не удалось записать файл настроек %1: %2"_s.arg(path, reason));
+}
+
+// A link planted at the settings file's name is read through, but a save replaces the link
+// itself with the new settings, as `mv` would: the file it points at is never written.
+void TestIniFile::linkAtTheFileIsReplacedNotFollowed() {
+    const QString elsewhere = tempPath(u"someone-elses.txt"_s);
+    writeBytes(elsewhere, "[params]\r\nheader=old\r\n");
+    const QString path = tempPath(u"options.ini"_s);
+    QVERIFY(QFile::link(elsewhere, path));
+
+    IniFile ini(path);
+    QCOMPARE(ini.readText(u"params", u"header", QString()), u"old"_s);
+    QVERIFY(ini.writeText(u"params", u"header", u"new"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(readBytes(path), QByteArray("[params]\r\nheader=new\r\n"));
+    QCOMPARE(readBytes(elsewhere), QByteArray("[params]\r\nheader=old\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

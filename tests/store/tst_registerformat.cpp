@@ -1,6 +1,7 @@
 #include "store/registerstore.h"
 #include "store/storeerror.h"
 #include "support/registerfixture.h"
+#include "support/syntheticregister.h"
 #include "support/unprivilegeduser.h"
 
 #include <QDir>
@@ -127,6 +128,72 @@ private slots:
                           u"новее."_s.arg(folder.databasePath()));
         QCOMPARE(readFile(folder.databasePath()), before);
         QCOMPARE(QDir(QFileInfo(folder.databasePath()).path()).entryList(QDir::Files), QStringList{u"Tarvex.mdb"_s});
+    }
+
+    // Every register that is refused is checked before a format step could change it: the
+    // file stays byte for byte as it was, and the message says what is wrong with it.
+    void refusedRegisterIsLeftAsItWas_data() {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<qint64>("lengthChange"); // bytes cut off (negative) or added to the file's end
+        QTest::addColumn<QString>("found");       // what the message says
+        const auto replaced = [](const QString& from, const QString& to) {
+            QStringList statements = kFormatZero;
+            for (QString& statement : statements)
+                statement.replace(from, to);
+            return statements;
+        };
+        QTest::newRow("format number below 0")
+            << (kFormatZero + QStringList{u"PRAGMA user_version = -1"_s}) << qint64(0)
+            << u"неизвестный номер формата -1"_s;
+        QTest::newRow("older register lacking a column")
+            << replaced(u" ContrAgent TEXT,"_s, QString()) << qint64(0) << u"нет поля «Контрагент» (ContrAgent)"_s;
+        QTest::newRow("airline ids without their key, repeated")
+            << (replaced(u"tbMain (id INTEGER PRIMARY KEY AUTOINCREMENT,"_s, u"tbMain (id INTEGER,"_s) +
+                QStringList{u"INSERT INTO tbMain (id, AirCode) VALUES (1, 'XX'), (1, 'YY')"_s})
+            << qint64(0)
+            << u"поле «id» не является первичным ключом (INTEGER PRIMARY KEY): повторяются или пусты id пусто, 1"_s;
+        QTest::newRow("condition ids kept as text")
+            << replaced(u"ComId INTEGER,"_s, u"ComId TEXT,"_s) << qint64(0)
+            << u"поле «ComId» хранит не целое число (строки с id 1, 2)"_s;
+        QTest::newRow("cut inside its last page") << kFormatZero << qint64(-30) << u"обрезан"_s;
+        QTest::newRow("a page short") << kFormatZero << qint64(-4096) << u"поврежд"_s;
+        QTest::newRow("padded") << kFormatZero << qint64(10) << u"не кратна размеру его страницы"_s;
+        QTest::newRow("a page too long") << kFormatZero << qint64(4096) << u"дописан"_s;
+    }
+    void refusedRegisterIsLeftAsItWas() {
+        QFETCH(QStringList, statements);
+        QFETCH(qint64, lengthChange);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(u"DB"_s));
+        const QString appDir = dir.path() + u'/';
+        const QString path = RegisterStore::databasePath(appDir);
+        sql(path, statements);
+        QFile file(path);
+        QVERIFY(file.resize(file.size() + lengthChange));
+        const QByteArray before = readFile(path);
+
+        const QString message = openingError(appDir);
+        QVERIFY2(message.contains(path) && message.contains(found), qPrintable(message));
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"Tarvex.mdb"_s});
+    }
+
+    // SQLite reads the bytes a file lacks as zeros, and its own check finds nothing wrong:
+    // a register of hundreds of airlines cut by any number of bytes is refused all the same.
+    void registerCutByAnyLengthIsRefused() {
+        TempAppFolder folder;
+        insertRegister(folder.databasePath(), syntheticRegister(400));
+        const QByteArray whole = readFile(folder.databasePath());
+        for (qint64 cut = 1; cut <= 30; ++cut) {
+            writeFile(folder.databasePath(), whole.chopped(cut));
+            const QString message = openingError(folder.appDir());
+            QVERIFY2(message.startsWith(u"База данных %1 повреждена: "_s.arg(folder.databasePath())),
+                     qPrintable(u"cut by %1: %2"_s.arg(cut).arg(message)));
+        }
+        writeFile(folder.databasePath(), whole);
+        QVERIFY(openingError(folder.appDir()).isEmpty());
     }
 
     // A register this user may only read stays in its own format: its conditions have no

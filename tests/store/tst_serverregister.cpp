@@ -49,6 +49,13 @@ void TestServerRegister::openRefusesWhatIsNoRegister_data() {
     QTest::newRow("no format") << u"COMMENT ON TABLE tbMain IS NULL"_s << u"не помечена как реестр Tarvex"_s;
     QTest::newRow("later format") << u"COMMENT ON TABLE tbMain IS 'Tarvex register format 99'"_s
                                   << u"более новой версией Tarvex (формат 99"_s;
+    QTest::newRow("airline ids without their key")
+        << u"ALTER TABLE tbMain DROP CONSTRAINT tbmain_pkey"_s
+        << u"В таблице авиакомпаний (tbMain) базы данных «%1» на сервере PostgreSQL"_s;
+    QTest::newRow("condition owners kept as text")
+        << u"ALTER TABLE tbComm ALTER COLUMN ComId TYPE text"_s << u"поле «ComId» имеет тип text, а не целое число"_s;
+    QTest::newRow("fee ids without their key")
+        << u"ALTER TABLE tbFee DROP CONSTRAINT tbfee_pkey"_s << u"поле «id» не является первичным ключом"_s;
 }
 
 void TestServerRegister::openRefusesWhatIsNoRegister() {
