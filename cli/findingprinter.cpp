@@ -21,7 +21,7 @@ constexpr qsizetype kHeldWarnings = 256 * 1024;
 
 FindingPrinter::FindingPrinter(bool severalOutputs)
     : m_severalOutputs(severalOutputs)
-    , m_spool(QDir::tempPath() + u"/tarvex-findings-XXXXXX"_s) {}
+    , m_spool(QDir::tempPath() + u"/tarvex-findings"_s) {}
 
 void FindingPrinter::receive(const ScriptFinding& finding) {
     QByteArray line = findingLine(finding).toUtf8();
@@ -45,12 +45,12 @@ void FindingPrinter::receive(const ScriptFinding& finding) {
 }
 
 void FindingPrinter::setAside() {
-    if (!m_spool.isOpen() && !m_spool.open())
-        throw GenerationError(u"Не удалось создать временный файл для замечаний к скрипту %1: %2"_s.arg(
-            m_spool.fileTemplate(), m_spool.errorString()));
+    if (!m_spool.isOpen() && !m_spool.open(QIODevice::ReadWrite))
+        throw GenerationError(u"Не удалось создать временный файл для замечаний к скрипту в %1: %2"_s.arg(
+            QDir::tempPath(), m_spool.errorString()));
     if (!writeFully(m_spool, m_warnings.constData(), m_warnings.size()))
-        throw GenerationError(u"Не удалось записать замечания к скрипту во временный файл %1: %2"_s.arg(
-            m_spool.fileName(), m_spool.errorString()));
+        throw GenerationError(u"Не удалось записать замечания к скрипту во временный файл в %1: %2"_s.arg(
+            QDir::tempPath(), m_spool.errorString()));
     m_spooled += m_warnings.size();
     m_warnings.resize(0);
 }
@@ -60,14 +60,14 @@ void FindingPrinter::print(QTextStream& stream) {
     QIODevice& device = *stream.device();
     device.write(m_errors);
     if (m_spooled > 0) {
-        if (!m_spool.flush() || !m_spool.seek(0))
-            throw GenerationError(u"Не удалось прочитать замечания к скрипту из временного файла %1: %2"_s.arg(
-                m_spool.fileName(), m_spool.errorString()));
+        if (!m_spool.seek(0))
+            throw GenerationError(u"Не удалось прочитать замечания к скрипту из временного файла в %1: %2"_s.arg(
+                QDir::tempPath(), m_spool.errorString()));
         for (qint64 left = m_spooled; left > 0;) {
             const QByteArray piece = m_spool.read(std::min<qint64>(left, kHeldWarnings));
             if (piece.isEmpty())
-                throw GenerationError(u"Не удалось прочитать замечания к скрипту из временного файла %1: %2"_s.arg(
-                    m_spool.fileName(), m_spool.errorString()));
+                throw GenerationError(u"Не удалось прочитать замечания к скрипту из временного файла в %1: %2"_s.arg(
+                    QDir::tempPath(), m_spool.errorString()));
             device.write(piece);
             left -= piece.size();
         }
@@ -87,8 +87,8 @@ void FindingPrinter::drop() {
     m_airlineId.reset();
     m_airlineLines.clear();
     if (m_spooled > 0 && !m_spool.seek(0))
-        throw GenerationError(u"Не удалось освободить временный файл замечаний к скрипту %1: %2"_s.arg(
-            m_spool.fileName(), m_spool.errorString()));
+        throw GenerationError(u"Не удалось освободить временный файл замечаний к скрипту в %1: %2"_s.arg(
+            QDir::tempPath(), m_spool.errorString()));
     m_spooled = 0;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/newfile.h"
 #include "generation/scriptcheck.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +38,7 @@ private:
     bool m_severalOutputs;
     QByteArray m_errors;
     QByteArray m_warnings;      // the warnings not yet in the file
-    QTemporaryFile m_spool;     // the warnings beyond what m_warnings holds
+    NewFile m_spool;            // the warnings beyond what m_warnings holds; never named
     qint64 m_spooled = 0;       // bytes of the current output in the file
     QList<QByteArray> m_lines;  // of the current output, kept only for a run of several outputs
     QSet<QByteArray> m_printed; // every line printed for an earlier output of the run
