@@ -74,11 +74,10 @@ void requireWholeOwnerIds(sqlite3* handle, const TableDef& table, const QString&
     const QString owner = ownerColumnOf(table);
     if (owner.isEmpty())
         return;
-    // The owner's index holds every value: the check reads the index, not the rows.
+    // SQLite orders texts and blobs after every number, and the owner's index holds every value:
+    // one step into the index finds them, however large the table.
     const QString rows = firstColumnOf(
-        handle,
-        u"SELECT id FROM %1 WHERE typeof(%2) NOT IN ('integer', 'null') ORDER BY id LIMIT %3"_s.arg(table.name, owner)
-            .arg(kRowsNamed),
+        handle, u"SELECT id FROM %1 WHERE %2 >= '' LIMIT %3"_s.arg(table.name, owner).arg(kRowsNamed),
         table.refusalSubject());
     if (rows.isEmpty())
         return;

@@ -13,8 +13,8 @@ namespace tarvex {
 // quietly wrong, so such a register is refused when it is opened, naming the table and rows.
 
 // For the register file open on `handle` at `path`: each table's `id` must be its INTEGER
-// PRIMARY KEY (which SQLite keeps unique and whole), and ComId and FeeId whole numbers or
-// empty. Throws StoreError.
+// PRIMARY KEY (which SQLite keeps unique and whole), and ComId and FeeId hold no text or
+// blob. Throws StoreError.
 void requireRegisterKeys(sqlite3* handle, const QString& path);
 
 // For the register on a server, named `place`: each table's primary key must be `id`, and
