@@ -38,7 +38,57 @@ bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+constexpr QChar kSeparator = u';';
+constexpr QChar kQuote = u'"';
+
+// What a reader of the list may take for the end of a line.
+bool isLineBreak(QChar c) {
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085: // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Each line break as one space; CR LF is one line break.
+QString lineBreaksAsSpaces(QStringView text) {
+    QString spaced;
+    spaced.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i])) {
+            spaced += text[i];
+            continue;
+        }
+        spaced += u' ';
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return spaced;
+}
+
 } // namespace
+
+ListField listField(const QString& stored) {
+    ListField field{stored};
+    if (std::any_of(stored.begin(), stored.end(), isLineBreak)) {
+        field.text = lineBreaksAsSpaces(stored);
+        field.lineBreaksAsSpaces = true;
+    }
+    // A quotation mark inside a field is read as itself; only one that begins it opens quoting.
+    if (field.text.contains(kSeparator) || field.text.startsWith(kQuote)) {
+        field.text.replace(kQuote, u"\"\""_s);
+        field.text = kQuote + field.text + kQuote;
+        field.quoted = true;
+    }
+    return field;
+}
 
 QByteArray toWindows1251(QStringView text) {
     QStringEncoder encoder = windows1251();
@@ -75,7 +125,11 @@ AirlineListCsv::AirlineListCsv()
 }
 
 void AirlineListCsv::addAirline(const AirlineRecord& airline, const ConditionList&) {
-    m_text.append(airline.airCode).append(u';').append(airline.airName).append(u';').append(airline.accCode);
+    m_text.append(listField(airline.airCode).text)
+        .append(kSeparator)
+        .append(listField(airline.airName).text)
+        .append(kSeparator)
+        .append(listField(airline.accCode).text);
     m_text.append(u"\r\n");
     m_pieces.passOn(m_text);
 }

@@ -11,8 +11,8 @@ namespace tarvex {
 class OutputFile;
 
 // The airline list for the agency's other programs: one line "code;name;IATA code"
-// per airline, fields as stored and unquoted, CR LF after every line, in Windows-1251
-// with "?" for characters that code page lacks.
+// per airline, each field as listField() writes it, CR LF after every line, in
+// Windows-1251 with "?" for characters that code page lacks.
 class AirlineListCsv : public AirlineSink {
 public:
     AirlineListCsv();
@@ -30,6 +30,18 @@ private:
     QString m_text; // lines not yet handed on
     EncodedPieces m_pieces;
 };
+
+// A text of the register as a field of the list. No text may add a line or a field: each line
+// break (CR LF, CR, LF, VT, FF, U+0085, U+2028, U+2029) becomes one space, and a field that holds
+// ";" or begins with a quotation mark is enclosed in quotation marks with every one inside
+// doubled, as Excel, LibreOffice and Python's csv module read it. Any other text is written as
+// stored.
+struct ListField {
+    QString text;
+    bool lineBreaksAsSpaces = false;
+    bool quoted = false;
+};
+ListField listField(const QString& stored);
 
 // Text in Windows-1251; a character the code page lacks becomes "?".
 QByteArray toWindows1251(QStringView text);

@@ -49,7 +49,7 @@ private:
 } // namespace
 
 CheckSettings checkSettingsFrom(const Options& options, bool withRemarks, QDate onDay) {
-    return {options.scriptPrefix(), withRemarks, options.roughRates(), onDay};
+    return {options.scriptPrefix(), withRemarks, options.roughRates(), onDay, options.remarkCommandsAllowed()};
 }
 
 bool walkChecked(RegisterStore& store, AirlineSink& script, const CheckSettings& settings, FindingScript written,

@@ -9,8 +9,8 @@ class Options;
 class RegisterStore;
 class RunObserver;
 
-// The settings a script written as of a day is checked with: the prefix and rough rates
-// of options.ini.
+// The settings a script written as of a day is checked with: the prefix, rough rates and
+// whether remarks may hold commands, from options.ini.
 CheckSettings checkSettingsFrom(const Options& options, bool withRemarks, QDate onDay);
 
 // Walks the airlines once into the sink of a script and the check together and hands

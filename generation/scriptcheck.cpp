@@ -18,6 +18,11 @@ namespace {
 
 const QString kUnpairedEffect =
     u"непарная скобка < или > ломает команды Smart Key: скрипт Smart Key не будет записан"_s;
+const QString kRemarkCommandEffect = u"Smart Key выполнит текст в скобках < > как свою команду"_s;
+const QString kRemarkCommandRefused =
+    u"Smart Key выполнил бы текст в скобках < > как свою команду: скрипт Smart Key не будет записан; уберите "
+    u"скобки или, если команда задумана, отметьте в настройках «разрешить команды в скобках < > в ремарках» "
+    u"(страница «Скрипт Амадеуса»)"_s;
 
 // "< → ‹, & → ＆": the characters of `markup` the text holds, each with the look-alike written for it.
 QString writtenAs(QStringView text, QStringView markup) {
@@ -97,19 +102,25 @@ public:
                 u"Smart Flow уберёт перенос строки, и слова сольются: «%1»"_s.arg(glued));
     }
 
-    // A text the Smart Key hands to Amadeus as it stands.
-    void addCommand(const ConditionRecord& condition, const QString& field, const QString& text) {
+    // The remarks, which the Smart Key hands to Amadeus as they stand: a text in < > runs as
+    // a command of the Smart Key itself.
+    void addRemarks(const ConditionRecord& condition, bool commandsAllowed) {
         if (!wants(FindingScript::SmartKey))
             return;
-        switch (bracketsOf(text)) {
+        const QString field = u"Remarks"_s;
+        switch (bracketsOf(condition.remarks)) {
         case Brackets::None:
             break;
         case Brackets::Paired:
-            add(FindingKind::Warning, FindingScript::SmartKey, &condition, field, text,
-                u"Smart Key выполнит текст в скобках < > как свою команду"_s);
+            if (commandsAllowed)
+                add(FindingKind::Warning, FindingScript::SmartKey, &condition, field, condition.remarks,
+                    kRemarkCommandEffect);
+            else
+                add(FindingKind::Error, FindingScript::SmartKey, &condition, field, condition.remarks,
+                    kRemarkCommandRefused);
             break;
         case Brackets::Unpaired:
-            add(FindingKind::Error, FindingScript::SmartKey, &condition, field, text, kUnpairedEffect);
+            add(FindingKind::Error, FindingScript::SmartKey, &condition, field, condition.remarks, kUnpairedEffect);
             break;
         }
     }
@@ -127,9 +138,24 @@ int digitCount(qint64 number) {
     return digits;
 }
 
+// A currency is three Latin letters ("rub" too). Anything else would stand in the conversion
+// entry as typed: a command of its own ("EUR<SEND>XI<SEND>") or a broken entry.
+bool isCurrencyCode(QStringView currency) {
+    return currency.size() == 3 && std::all_of(currency.begin(), currency.end(), [](QChar c) {
+               return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+           });
+}
+
 // The conversion entry reads the rouble amount back in as many characters as the
 // capture length: fewer than the amount has digits enter a fraction of the commission.
 void checkConversion(const ConditionRecord& condition, const RoughRates& rates, AirlineFindings& findings) {
+    if (!condition.comVal.isEmpty() && !isCurrencyCode(condition.comVal)) {
+        findings.add(FindingKind::Error, FindingScript::Both, &condition, u"ComVal"_s, condition.comVal,
+                     u"скрипты отправили бы в бронь FQC%1%2/RUB, а код валюты — три латинские буквы: впишите его "
+                     u"(например, EUR); скрипты Smart Key и Smart Flow не будут записаны"_s.arg(condition.comSumText(),
+                                                                                                condition.comVal));
+        return;
+    }
     const QString length = captureLength(condition);
     if (!condition.comSum) {
         findings.add(FindingKind::Warning, FindingScript::Both, &condition, u"ComSum"_s, {},
@@ -204,33 +230,46 @@ void checkScripts(const AirlineRecord& airline, const ConditionList& conditions,
             found.addShown(false, !condition.comVal.isEmpty(), &condition, u"ComVal"_s, condition.comVal);
         }
         if (settings.withRemarks)
-            found.addCommand(condition, u"Remarks"_s, condition.remarks);
-        if (chooseEntry(condition, rule) == CommissionEntry::Conversion) {
-            found.addCommand(condition, u"ComVal"_s, condition.comVal);
+            found.addRemarks(condition, settings.remarkCommandsAllowed);
+        // The conversion entry is the only command the currency goes into.
+        if (chooseEntry(condition, rule) == CommissionEntry::Conversion)
             checkConversion(condition, settings.rates, found);
-        }
     }
     if (menu)
         checkWordings(conditions, found);
 }
 
-// The fields of the CSV list, which is written in Windows-1251 for every airline.
-void checkListCharacters(const AirlineRecord& airline, AirlineFindings& found) {
+// A field of the CSV list, which holds each airline as one line of three fields in Windows-1251.
+void checkListField(const QString& field, const QString& text, AirlineFindings& found) {
+    const ListField written = listField(text);
+    const auto warn = [&](const QString& effect) {
+        found.add(FindingKind::Warning, FindingScript::AirlineList, nullptr, field, text, effect);
+    };
+    if (written.lineBreaksAsSpaces)
+        warn(u"перенос строки начал бы новую строку списка CSV: переносы записаны пробелами, в списке: %1"_s.arg(
+            written.text));
+    if (written.quoted)
+        warn((text.contains(u';') ? u"точка с запятой разделила бы поле списка CSV: поле записано в кавычках, в "
+                                    u"списке: %1"_s
+                                  : u"кавычку в начале поля списка CSV программы прочли бы как кавычки поля: поле "
+                                    u"записано в кавычках, в списке: %1"_s)
+                 .arg(written.text));
+    const QStringList lacking = lackingInWindows1251(written.text);
+    if (lacking.isEmpty())
+        return;
+    const QString characters = u"«"_s + lacking.join(u"», «"_s) + u"»"_s;
+    warn(lacking.size() == 1
+             ? u"в кодировке списка CSV (Windows-1251) нет знака %1: в списке он станет «?»"_s.arg(characters)
+             : u"в кодировке списка CSV (Windows-1251) нет знаков %1: в списке они станут «?»"_s.arg(characters));
+}
+
+void checkListFields(const AirlineRecord& airline, AirlineFindings& found) {
     if (!found.wants(FindingScript::AirlineList))
         return;
     for (const auto& [field, text] :
          {std::pair{u"AirCode"_s, &airline.airCode}, std::pair{u"AirName"_s, &airline.airName},
-          std::pair{u"AccCode"_s, &airline.accCode}}) {
-        const QStringList lacking = lackingInWindows1251(*text);
-        if (lacking.isEmpty())
-            continue;
-        const QString characters = u"«"_s + lacking.join(u"», «"_s) + u"»"_s;
-        found.add(
-            FindingKind::Warning, FindingScript::AirlineList, nullptr, field, *text,
-            lacking.size() == 1
-                ? u"в кодировке списка CSV (Windows-1251) нет знака %1: в списке он станет «?»"_s.arg(characters)
-                : u"в кодировке списка CSV (Windows-1251) нет знаков %1: в списке они станут «?»"_s.arg(characters));
-    }
+          std::pair{u"AccCode"_s, &airline.accCode}})
+        checkListField(field, *text, found);
 }
 
 // An airline whose every condition is out of force on the day: the scripts leave it out.
@@ -247,7 +286,7 @@ void checkAirlineItself(const AirlineRecord& airline, const ConditionList& condi
                         AirlineFindings& found) {
     if (airline.script)
         checkScripts(airline, conditions, settings, found);
-    checkListCharacters(airline, found);
+    checkListFields(airline, found);
 }
 
 } // namespace
@@ -310,7 +349,7 @@ void ScriptCheck::checkOne(const AirlineRecord& airline, const ConditionList& co
     AirlineFindings found(airline, m_found, m_written);
     if (!inForce) {
         checkOutOfForce(conditions, m_settings.onDay, found);
-        checkListCharacters(airline, found);
+        checkListFields(airline, found);
         return;
     }
     checkAirlineItself(airline, *inForce, m_settings, found);

@@ -53,6 +53,8 @@ struct CheckSettings {
     bool withRemarks = true; // remarks are only checked where they are written
     RoughRates rates;
     QDate onDay = {}; // the scripts carry the conditions in force on this day; null: every condition
+    // The user means the commands in < > that remarks hold: a warning, not an error.
+    bool remarkCommandsAllowed = false;
 };
 
 // Takes the findings of a check one at a time, in the order the walk finds them: the

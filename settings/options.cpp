@@ -51,6 +51,10 @@ QString Options::scriptPrefix() const {
     return m_ini.readText(u"script", u"prefix", QString());
 }
 
+bool Options::remarkCommandsAllowed() const {
+    return m_ini.readFlag(u"script", u"remarkcommands");
+}
+
 OutputNaming Options::smartKeyNaming() const {
     return readNaming(u"script", u"Tarvex-Rules"_s);
 }
@@ -106,9 +110,10 @@ bool Options::save(const OptionValues& s) {
         m_ini.writeInteger(u"params", u"rateEUR", s.rates.rubPerEur) &&
         m_ini.writeInteger(u"params", u"rateUSD", s.rates.rubPerUsd) &&
         m_ini.writeInteger(u"params", u"expirydays", s.expiryWarningDays) &&
-        m_ini.writeText(u"script", u"prefix", s.scriptPrefix) && writeNaming(u"script", s.scriptsPath, s.smartKey) &&
-        writeNaming(u"flow", s.scriptsPath, s.smartFlow) && writeNaming(u"xls", s.workbook.path, s.workbook) &&
-        m_ini.eraseSection(u"group");
+        m_ini.writeText(u"script", u"prefix", s.scriptPrefix) &&
+        m_ini.writeInteger(u"script", u"remarkcommands", s.remarkCommandsAllowed ? 1 : 0) &&
+        writeNaming(u"script", s.scriptsPath, s.smartKey) && writeNaming(u"flow", s.scriptsPath, s.smartFlow) &&
+        writeNaming(u"xls", s.workbook.path, s.workbook) && m_ini.eraseSection(u"group");
     if (!keysWritten)
         return false;
     int counter = 1;

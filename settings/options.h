@@ -47,6 +47,7 @@ struct OptionValues {
     int expiryWarningDays = 14;                             // written to params after the rates
     RegisterEngine registerEngine = RegisterEngine::Sqlite; // section db, after every other section
     ServerAddress serverAddress;                            // section db; the password is never written
+    bool remarkCommandsAllowed = false;                     // written to script after the prefix
 };
 
 // The task check boxes of Create all, in the order their lines are written to section group.
@@ -67,6 +68,9 @@ public:
     QString header() const;
     int mainFont() const;
     QString scriptPrefix() const;
+    // Whether remarks may hold Smart Key commands in < > (script/remarkcommands, a flag, off by default): the
+    // script check then warns of them instead of refusing the Smart Key.
+    bool remarkCommandsAllowed() const;
     // The folder of each naming is absolute: a relative path in the file is taken from the app folder, and an
     // empty one is the app folder itself.
     OutputNaming smartKeyNaming() const;

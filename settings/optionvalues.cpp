@@ -11,6 +11,7 @@ OptionValues Options::values() const {
     values.registerEngine = registerEngine();
     values.serverAddress = serverAddress();
     values.scriptPrefix = scriptPrefix();
+    values.remarkCommandsAllowed = remarkCommandsAllowed();
     values.smartKey = asConfigured(smartKeyNaming());
     values.scriptsPath = values.smartKey.path; // one folder box for both scripts shows the Smart Key folder
     values.smartFlow = asConfigured(smartFlowNaming());

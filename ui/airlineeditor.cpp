@@ -206,9 +206,9 @@ void AirlineEditor::markFindings() {
     m_findingMarks.show(findings);
 }
 
-void AirlineEditor::setRoughRates(const RoughRates& rates) {
-    m_checkSettings.rates = rates;
-    m_conditionEditor.setRoughRates(rates);
+void AirlineEditor::setCheckSettings(const CheckSettings& settings) {
+    m_checkSettings = settings;
+    m_conditionEditor.setCheckSettings(settings);
 }
 
 void AirlineEditor::setConditionControlsEnabled(bool enabled) {

@@ -35,8 +35,8 @@ public:
     // The condition list and its buttons are usable only for an airline that is stored.
     void setConditionControlsEnabled(bool enabled);
 
-    // The rates the boxes of this window and of the rule editor are checked with.
-    void setRoughRates(const RoughRates& rates);
+    // What the boxes of this window and of the rule editor are checked with.
+    void setCheckSettings(const CheckSettings& settings);
 
     // The id of the airline shown, 0 for one not stored yet.
     qint64 airlineId() const { return m_airlineId; }

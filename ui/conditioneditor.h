@@ -32,8 +32,8 @@ public:
     // Percent mode (the "%" box ticked) or sum mode.
     bool isPercentMode() const;
 
-    // The rates the capture length of a sum in another currency is checked with.
-    void setRoughRates(const RoughRates& rates) { m_checkSettings.rates = rates; }
+    // What the boxes are checked with: the rough rates and whether remarks may hold commands.
+    void setCheckSettings(const CheckSettings& settings) { m_checkSettings = settings; }
 
 public slots:
     void reject() override;

@@ -564,12 +564,13 @@ void MainWindow::editAirline() {
 void MainWindow::showAirlineEditor(bool conditionsUsable) {
     TableCursor& airlines = m_store.airlines();
     if (m_companions.airlineEditor) {
-        RoughRates rates; // an unreadable settings file is reported by the commands that need it
+        // The boxes are checked as the scripts with remarks are, every condition whatever its days.
+        CheckSettings settings; // an unreadable settings file is reported by the commands that need it
         try {
-            rates = Options(m_appDir).roughRates();
+            settings = checkSettingsFrom(Options(m_appDir), true, QDate());
         } catch (const TarvexError&) {
         }
-        m_companions.airlineEditor->setRoughRates(rates);
+        m_companions.airlineEditor->setCheckSettings(settings);
         m_companions.airlineEditor->setConditionControlsEnabled(conditionsUsable);
         m_prompts.runDialog(*m_companions.airlineEditor);
     }

@@ -88,6 +88,7 @@ void SettingsDialog::loadOptionValues() {
     m_ui->seRateUSD->setValue(m_stored.rates.rubPerUsd);
     m_ui->seExpiryDays->setValue(m_stored.expiryWarningDays);
     m_ui->eScriptPath->setText(m_stored.scriptsPath);
+    m_ui->cbRemarkCommands->setChecked(m_stored.remarkCommandsAllowed);
     m_ui->eFlowName->setText(m_stored.smartFlow.name);
     m_ui->cbFlowDate->setChecked(m_stored.smartFlow.date);
     refreshFlowNamePreview();
@@ -136,6 +137,7 @@ OptionValues SettingsDialog::settingsFromControls() const {
     settings.rates = {m_ui->seRateEUR->value(), m_ui->seRateUSD->value()};
     settings.expiryWarningDays = m_ui->seExpiryDays->value();
     settings.scriptsPath = m_ui->eScriptPath->text();
+    settings.remarkCommandsAllowed = m_ui->cbRemarkCommands->isChecked();
     settings.smartFlow.name = m_ui->eFlowName->text();
     settings.smartFlow.date = m_ui->cbFlowDate->isChecked();
     settings.workbook = m_ui->frXLSopt1->naming();

@@ -706,6 +706,46 @@ private slots:
         QCOMPARE(all.err.count(u"Скрипт Smart Key не записан"_s), 1);
     }
 
+    // A currency that would send commands of its own stops both scripts, and the files before them stay; commands
+    // in the remarks stop the Smart Key unless the settings allow them.
+    void textsThatBecomeCommandsStopTheScripts() {
+        TempAppFolder folder;
+        qint64 id = 0;
+        {
+            RegisterStore data;
+            data.open(folder.appDir());
+            id = addAirline(data, airline(u"XI"_s, u"Инъекция"_s, u"999"_s),
+                            {sumCondition(u"все"_s, 10, u"EUR"_s, 4, u"RM <SEND>"_s)}); // condition 1
+        }
+        runSql(folder.databasePath(), u"UPDATE tbComm SET ComVal = 'EUR<SEND>XI<SEND>'"_s);
+        const QString smartKey = folder.filesDir() + u"/Tarvex-Rules.txt"_s;
+        const QString smartFlow = folder.filesDir() + u"/Tarvex-SmartFlow.txt"_s;
+        writeFile(smartKey, "previous");
+        writeFile(smartFlow, "previous");
+        const QString currency = u"error\tboth\tXI\t%1\t1\tComVal\tEUR<SEND>XI<SEND>\tскрипты отправили бы в бронь "
+                                 u"FQC10EUR<SEND>XI<SEND>/RUB, а код валюты — три латинские буквы: впишите его "
+                                 u"(например, EUR); скрипты Smart Key и Smart Flow не будут записаны\n"_s.arg(id);
+        for (const QString& output : {u"smartkey"_s, u"smartflow"_s}) {
+            const Outcome refused = runCli(folder.appDir(), {u"generate"_s, output});
+            QCOMPARE(refused.exitCode, 1);
+            QVERIFY2(refused.err.contains(u'\n' + currency), qPrintable(refused.err));
+        }
+        QCOMPARE(readFile(smartKey), QByteArray("previous"));
+        QCOMPARE(readFile(smartFlow), QByteArray("previous"));
+
+        runSql(folder.databasePath(), u"UPDATE tbComm SET ComVal = 'EUR'"_s);
+        const QString remarks = u"\tsmartkey\tXI\t%1\t1\tRemarks\tRM <SEND>\t"_s.arg(id);
+        const Outcome refused = runCli(folder.appDir(), {u"generate"_s, u"smartkey"_s, u"--remarks"_s});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(u"\nerror"_s + remarks), qPrintable(refused.err));
+
+        folder.writeOptions("[script]\r\nremarkcommands=1\r\n");
+        const Outcome allowed = runCli(folder.appDir(), {u"generate"_s, u"smartkey"_s, u"--remarks"_s});
+        QCOMPARE(allowed.exitCode, 0);
+        QVERIFY2(allowed.err.startsWith(u"warning"_s + remarks), qPrintable(allowed.err));
+        QVERIFY(readFile(folder.filesDir() + u"/Tarvex-Rules-with-remarks.txt"_s).contains("A;RM <SEND><SEND>>"));
+    }
+
     // What a new user sees first is a model register: nothing to find, and Create all with
     // the demo settings writes each output once.
     void demoIsAModelRegister() {

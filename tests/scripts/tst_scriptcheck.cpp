@@ -67,6 +67,14 @@ const QString kFlowShown = u"в подсказке Smart Flow это стало 
 const QString kUnpaired = u"непарная скобка < или > ломает команды Smart Key: скрипт Smart Key не будет записан"_s;
 const QString kComma = u"запятая разделила бы список авиакомпаний Smart Flow; в скрипт записано: , → \u201A (U+201A)"_s;
 const QString kDuplicateWording = u"такая же формулировка уже есть: два пункта меню читаются одинаково"_s;
+const QString kRemarkCommand =
+    u"Smart Key выполнил бы текст в скобках < > как свою команду: скрипт Smart Key не будет записан; уберите скобки "
+    u"или, если команда задумана, отметьте в настройках «разрешить команды в скобках < > в ремарках» (страница "
+    u"«Скрипт Амадеуса»)"_s;
+const QString kNoCurrency = u"скрипты отправили бы в бронь FQC%1/RUB, а код валюты — три латинские буквы: впишите его "
+                            u"(например, EUR); скрипты Smart Key и Smart Flow не будут записаны"_s;
+const QString kListLineBreaks =
+    u"перенос строки начал бы новую строку списка CSV: переносы записаны пробелами, в списке: "_s;
 
 AirlineRecord leftOut(AirlineRecord record) {
     record.script = false;
@@ -83,6 +91,8 @@ class TestScriptCheck : public QObject {
 private slots:
     void findsEveryKind_data();
     void findsEveryKind();
+    void refusesCommandsInRemarksAndCurrencies_data();
+    void refusesCommandsInRemarksAndCurrencies();
     void neutralisesShownTexts_data();
     void neutralisesShownTexts();
     void keepsCommandTexts();
@@ -128,9 +138,7 @@ void TestScriptCheck::findsEveryKind_data() {
 
     QTest::newRow("remarks with paired brackets")
         << Register{{airline(1, u"XA"_s, u"Alpha"_s), {percent(11, u"все"_s, "5", u"RM A;<CLEAR>"_s)}}} << QString()
-        << true
-        << QStringList{u"warning\tsmartkey\tXA\t1\t11\tRemarks\tRM A;<CLEAR>\tSmart Key выполнит текст в скобках < > "
-                       u"как свою команду"_s};
+        << true << QStringList{u"error\tsmartkey\tXA\t1\t11\tRemarks\tRM A;<CLEAR>\t"_s + kRemarkCommand};
     QTest::newRow("remarks with an unpaired bracket")
         << Register{{airline(1, u"XA"_s, u"Alpha"_s), {percent(11, u"все"_s, "5", u"RM A>B"_s)}}} << QString() << true
         << QStringList{u"error\tsmartkey\tXA\t1\t11\tRemarks\tRM A>B\t"_s + kUnpaired};
@@ -139,10 +147,7 @@ void TestScriptCheck::findsEveryKind_data() {
                                          << QString() << false << QStringList();
     QTest::newRow("currency with an unpaired bracket")
         << Register{{airline(1, u"XA"_s, u"Alpha"_s), {sum(11, u"все"_s, 1, u"<EU"_s, 4)}}} << QString() << true
-        << QStringList{
-               u"error\tsmartkey\tXA\t1\t11\tComVal\t<EU\t"_s + kUnpaired,
-               u"warning\tboth\tXA\t1\t11\tComVal\t<EU\tнет примерного курса <EU: не проверить, хватит ли ValLen 4 "
-               u"на сумму в рублях"_s};
+        << QStringList{u"error\tboth\tXA\t1\t11\tComVal\t<EU\t"_s + kNoCurrency.arg(u"1<EU"_s)};
     QTest::newRow("prefix with an unpaired bracket")
         << prefixExample() << u"<CLEAR><EOS>RT<SEND"_s << true
         << QStringList{u"error\tsmartkey\t\t\t\tprefix\t<CLEAR><EOS>RT<SEND\t"_s + kUnpaired};
@@ -212,11 +217,13 @@ void TestScriptCheck::findsEveryKind_data() {
         << Register{{airline(1, u"XA"_s, u"Alpha\r\nAir"_s), menu(u"вылет из Москвы\nэконом"_s)}} << QString() << true
         << QStringList{u"warning\tsmartflow\tXA\t1\t\tAirName\tAlpha\\r\\nAir\t"_s + runTogether.arg(u"AlphaAir"_s),
                        u"warning\tsmartflow\tXA\t1\t11\tComCondition\tвылет из Москвы\\nэконом\t"_s +
-                           runTogether.arg(u"Москвыэконом"_s)};
-    QTest::newRow("line breaks that glue nothing")
+                           runTogether.arg(u"Москвыэконом"_s),
+                       u"warning\tcsv\tXA\t1\t\tAirName\tAlpha\\r\\nAir\t"_s + kListLineBreaks + u"Alpha Air"_s};
+    QTest::newRow("line breaks that glue nothing in the Smart Flow")
         << Register{{airline(1, u"XA"_s, u"Alpha \nAir\n"_s), menu(u"вылет из Москвы\n эконом"_s)},
                     {airline(2, u"XB"_s, u"Beta"_s), {percent(21, u"один\nусловие"_s, "5")}}}
-        << QString() << true << QStringList();
+        << QString() << true
+        << QStringList{u"warning\tcsv\tXA\t1\t\tAirName\tAlpha \\nAir\\n\t"_s + kListLineBreaks + u"Alpha  Air "_s};
 
     const QString csvOne = u"в кодировке списка CSV (Windows-1251) нет знака %1: в списке он станет «?»"_s;
     QTest::newRow("characters the CSV list cannot hold, also out of the scripts")
@@ -226,6 +233,19 @@ void TestScriptCheck::findsEveryKind_data() {
         << QStringList{u"warning\tcsv\tXA\t1\t\tAirName\tAlpha \u2708 Air \u2708\t"_s + csvOne.arg(u"«\u2708»"_s),
                        u"warning\tcsv\tXB\t2\t\tAirName\tBeta \U0001F6EB \u00E9\tв кодировке списка CSV "
                        u"(Windows-1251) нет знаков «\U0001F6EB», «\u00E9»: в списке они станут «?»"_s};
+    QTest::newRow("row and fields typed into a name")
+        << Register{{leftOut(airline(1, u"XA"_s, u"Air\r\nZZ;Injected;999"_s)), {}}} << QString() << true
+        << QStringList{u"warning\tcsv\tXA\t1\t\tAirName\tAir\\r\\nZZ;Injected;999\t"_s + kListLineBreaks +
+                           u"\"Air ZZ;Injected;999\""_s,
+                       u"warning\tcsv\tXA\t1\t\tAirName\tAir\\r\\nZZ;Injected;999\tточка с запятой разделила бы поле "
+                       u"списка CSV: поле записано в кавычках, в списке: \"Air ZZ;Injected;999\""_s};
+    QTest::newRow("quotation mark beginning a code")
+        << Register{{leftOut(airline(1, u"\"A"_s, u"Alpha \"A\""_s)), {}}} << QString() << true
+        << QStringList{u"warning\tcsv\t\"A\t1\t\tAirCode\t\"A\tкавычку в начале поля списка CSV программы прочли бы "
+                       u"как кавычки поля: поле записано в кавычках, в списке: \"\"\"A\""_s};
+    QTest::newRow("line separator: a space in the list, not a character it lacks")
+        << Register{{leftOut(airline(1, u"XA"_s, u"Alpha\u2028Air"_s)), {}}} << QString() << true
+        << QStringList{u"warning\tcsv\tXA\t1\t\tAirName\tAlpha\u2028Air\t"_s + kListLineBreaks + u"Alpha Air"_s};
     QTest::newRow("Cyrillic, ё, № and the look-alikes fit the CSV list")
         << Register{{airline(1, u"XA"_s, u"Ёлка № 1 \u2039\u203A\u201A"_s), {percent(11, u"все"_s, "5")}}} << QString()
         << true << QStringList();
@@ -259,6 +279,58 @@ void TestScriptCheck::findsEveryKind() {
         }
         QCOMPARE(lines(concerning.findings), lines(expectedForOne));
     }
+}
+
+void TestScriptCheck::refusesCommandsInRemarksAndCurrencies_data() {
+    QTest::addColumn<Register>("airlines");
+    QTest::addColumn<bool>("remarkCommandsAllowed");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto withRemarks = [](const QString& remarks) {
+        return Register{{airline(1, u"XA"_s, u"Alpha"_s), {percent(11, u"все"_s, "5", remarks)}}};
+    };
+    QTest::newRow("command in the remarks")
+        << withRemarks(u"RM A;<SEND>XI"_s) << false
+        << QStringList{u"error\tsmartkey\tXA\t1\t11\tRemarks\tRM A;<SEND>XI\t"_s + kRemarkCommand};
+    QTest::newRow("command in the remarks, commands allowed")
+        << withRemarks(u"RM A;<SEND>XI"_s) << true
+        << QStringList{u"warning\tsmartkey\tXA\t1\t11\tRemarks\tRM A;<SEND>XI\tSmart Key выполнит текст в скобках "
+                       u"< > как свою команду"_s};
+    QTest::newRow("unpaired bracket in the remarks, commands allowed")
+        << withRemarks(u"RM A>B"_s) << true
+        << QStringList{u"error\tsmartkey\tXA\t1\t11\tRemarks\tRM A>B\t"_s + kUnpaired};
+
+    const auto inCurrency = [](const QString& currency, std::optional<std::int16_t> amount = 10) {
+        return Register{{airline(1, u"XA"_s, u"Alpha"_s), {sum(11, u"все"_s, amount, currency, 4)}}};
+    };
+    for (const QString& currency :
+         {u"EUR<SEND>XI<SEND>"_s, u"EURO"_s, u"EU"_s, u"E1R"_s, u"ЕВР"_s, u"EU "_s, u"E R"_s, u"<E>"_s}) {
+        QTest::addRow("currency «%s»", qPrintable(currency))
+            << inCurrency(currency) << true
+            << QStringList{u"error\tboth\tXA\t1\t11\tComVal\t%1\t"_s.arg(currency) +
+                           kNoCurrency.arg(u"10"_s + currency)};
+    }
+    QTest::newRow("currency that is no code, without a sum")
+        << inCurrency(u"EU"_s, std::nullopt) << false
+        << QStringList{u"error\tboth\tXA\t1\t11\tComVal\tEU\t"_s + kNoCurrency.arg(u"EU"_s)};
+    QTest::newRow("codes in lower and mixed case")
+        << Register{{airline(1, u"XA"_s, u"Alpha"_s),
+                     {sum(11, u"рубли"_s, 500, u"rub"_s, 4), sum(12, u"евро"_s, 10, u"Eur"_s, 4)}}}
+        << false << QStringList();
+    QTest::newRow("airline left out of the scripts")
+        << Register{{leftOut(airline(1, u"XA"_s, u"Alpha"_s)),
+                     {sum(11, u"все"_s, 10, u"EUR<SEND>"_s, 4), percent(12, u"все"_s, "5", u"<SEND>"_s)}}}
+        << false << QStringList();
+}
+
+void TestScriptCheck::refusesCommandsInRemarksAndCurrencies() {
+    QFETCH(Register, airlines);
+    QFETCH(bool, remarkCommandsAllowed);
+    QFETCH(QStringList, expected);
+
+    CheckSettings settings;
+    settings.remarkCommandsAllowed = remarkCommandsAllowed;
+    QCOMPARE(lines(checked(airlines, settings)), expected);
 }
 
 void TestScriptCheck::neutralisesShownTexts_data() {

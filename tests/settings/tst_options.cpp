@@ -69,6 +69,7 @@ void TestOptions::noFileGivesDefaults() {
     QCOMPARE(options.header(), QString());
     QCOMPARE(options.mainFont(), 8);
     QCOMPARE(options.scriptPrefix(), QString());
+    QVERIFY(!options.remarkCommandsAllowed());
     QCOMPARE(options.smartKeyNaming(), (OutputNaming{files, u"Tarvex-Rules"_s, false, u"script"_s}));
     QCOMPARE(options.smartFlowNaming(), (OutputNaming{files, u"Tarvex-SmartFlow"_s, false, u"flow"_s}));
     QCOMPARE(options.workbookNaming(), (OutputNaming{files, u"Tarvex_comissions"_s, false, u"xls"_s}));
@@ -85,6 +86,7 @@ void TestOptions::readsHandEditedFile() {
     QCOMPARE(options.header(), u"Касса 3"_s);
     QCOMPARE(options.mainFont(), 8); // "12pt" is no integer
     QCOMPARE(options.scriptPrefix(), u"RT;RM"_s);
+    QVERIFY(options.remarkCommandsAllowed());
     QCOMPARE(options.smartKeyNaming(), (OutputNaming{u"/srv/scripts"_s, u"Tarvex-Rules"_s, true, u"script"_s}));
     QCOMPARE(options.smartFlowNaming(), (OutputNaming{u"/srv/other"_s, u"Flow-Office"_s, false, u"flow"_s})); // date=2
     QCOMPARE(options.workbookNaming(),
@@ -96,6 +98,7 @@ void TestOptions::savesEveryKeyInOrder() {
     OptionValues settings;
     settings.header = u"Офис 2"_s;
     settings.mainFont = 12;
+    settings.remarkCommandsAllowed = true;
     settings.scriptsPath = u"/opt/tarvex/Files"_s;
     settings.smartKey = {u"/not/used"_s, u"Tarvex-Rules"_s, false};
     settings.smartFlow = {u"/not/used"_s, u"Tarvex-SmartFlow"_s, true};

@@ -22,6 +22,7 @@ private slots:
         QCOMPARE(stored.header, QString());
         QCOMPARE(stored.mainFont, 8);
         QCOMPARE(stored.scriptPrefix, QString());
+        QVERIFY(!stored.remarkCommandsAllowed);
         QCOMPARE(stored.scriptsPath, files);
         QCOMPARE(stored.smartKey, (OutputNaming{files, u"Tarvex-Rules"_s, false}));
         QCOMPARE(stored.smartFlow, (OutputNaming{files, u"Tarvex-SmartFlow"_s, false}));
@@ -63,13 +64,15 @@ private slots:
                                  {120, 95},
                                  30,
                                  tarvex::RegisterEngine::Postgres,
-                                 {u"/run/postgresql"_s, 5432, u"реестр"_s, u"менеджер"_s, u"prefer"_s}};
+                                 {u"/run/postgresql"_s, 5432, u"реестр"_s, u"менеджер"_s, u"prefer"_s},
+                                 true};
         Options options(appDir());
         QVERIFY(options.save(saved));
         const OptionValues stored = options.values();
         QCOMPARE(stored.header, saved.header);
         QCOMPARE(stored.mainFont, saved.mainFont);
         QCOMPARE(stored.scriptPrefix, saved.scriptPrefix);
+        QCOMPARE(stored.remarkCommandsAllowed, saved.remarkCommandsAllowed);
         QCOMPARE(stored.scriptsPath, saved.scriptsPath);
         QCOMPARE(stored.smartKey, (OutputNaming{u"Out"_s, u"SK"_s, true}));
         QCOMPARE(stored.smartFlow, (OutputNaming{u"Out"_s, u"SF"_s, false}));

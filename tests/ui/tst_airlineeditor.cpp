@@ -154,6 +154,8 @@ void AirlineEditorTest::airlineBoxMarksWhatTheScriptsWouldNotCarry_data() {
                              << false;
     QTest::newRow("comma") << u","_s << u"warning"_s
                            << u"Предупреждение: запятая разделила бы список авиакомпаний Smart Flow"_s << false;
+    QTest::newRow("separator of the CSV list")
+        << u";"_s << u"warning"_s << u"Предупреждение: точка с запятой разделила бы поле списка CSV"_s << true;
     QTest::newRow("character the CSV list lacks")
         << u"\u2708"_s << u"warning"_s << u"Предупреждение: в кодировке списка CSV (Windows-1251) нет знака «\u2708»"_s
         << true;
@@ -194,15 +196,21 @@ void AirlineEditorTest::airlineBoxMarksWhatTheScriptsWouldNotCarry() {
 
 void AirlineEditorTest::ruleEditorMarksRemarksThatRunAsCommands_data() {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("commandsAllowed");
     QTest::addColumn<QString>("mark");
-    QTest::newRow("paired") << u"<RF AGENT>"_s << u"warning"_s;
-    QTest::newRow("unpaired") << u"<RF AGENT"_s << u"error"_s;
-    QTest::newRow("none") << u"RF AGENT"_s << QString();
+    QTest::newRow("paired") << u"<RF AGENT>"_s << false << u"error"_s;
+    QTest::newRow("paired, commands allowed") << u"<RF AGENT>"_s << true << u"warning"_s;
+    QTest::newRow("unpaired, commands allowed") << u"<RF AGENT"_s << true << u"error"_s;
+    QTest::newRow("none") << u"RF AGENT"_s << false << QString();
 }
 
 void AirlineEditorTest::ruleEditorMarksRemarksThatRunAsCommands() {
     QFETCH(QString, typed);
+    QFETCH(bool, commandsAllowed);
     QFETCH(QString, mark);
+    CheckSettings settings;
+    settings.remarkCommandsAllowed = commandsAllowed;
+    m_editor->setCheckSettings(settings); // the airline editor hands them on to the rule editor
     const qint64 id = addAirline(*m_store, airline(u"SU"_s, u"Аэрофлот"_s),
                                  {percentCondition(u"Эконом"_s, "5"), percentCondition(u"Бизнес"_s, "7")});
     QVERIFY(selectAirline(m_store->airlines(), id));
@@ -238,9 +246,9 @@ void AirlineEditorTest::ruleEditorChecksTheCaptureWithTheGivenRates() {
     QFETCH(QString, mark);
     const qint64 id =
         addAirline(*m_store, airline(u"SU"_s, u"Аэрофлот"_s), {sumCondition(u"Все рейсы"_s, 20, u"USD"_s, 2)});
-    RoughRates rates;
-    rates.rubPerUsd = rubPerUsd;
-    m_editor->setRoughRates(rates); // the airline editor hands them on to the rule editor
+    CheckSettings settings;
+    settings.rates.rubPerUsd = rubPerUsd;
+    m_editor->setCheckSettings(settings); // the airline editor hands them on to the rule editor
     QVERIFY(selectAirline(m_store->airlines(), id));
     TableCursor& conditions = m_store->conditions();
     conditions.setFilter(EqualsFilter{u"ComId"_s, id});

@@ -333,6 +333,11 @@ void ConditionEditorTest::marksFollowTheMode_data() {
     QTest::newRow("sum in range") << u"4000"_s << u"RUB"_s << false << u"eSum"_s << QString() << u"Сумма комиссии"_s;
     QTest::newRow("short length") << u"20"_s << u"USD"_s << false << u"seValLen"_s << u"warning"_s
                                   << u"Предупреждение: ValLen 2 берёт 2 из 4 цифр суммы 20 USD в рублях"_s;
+    QTest::newRow("currency that is no code")
+        << u"10"_s << u"E1R"_s << false << u"cbCurrency"_s << u"error"_s
+        << u"Ошибка: скрипты отправили бы в бронь FQC10E1R/RUB, а код валюты — три латинские буквы"_s;
+    QTest::newRow("code in lower case") << u"10"_s << u"eur"_s << false << u"cbCurrency"_s << QString()
+                                        << u"Валюта, в которой установлена комиссия"_s;
     QTest::newRow("short length, then percent mode")
         << u"20"_s << u"USD"_s << true << u"seValLen"_s << QString() << u"Поставьте здесь количество цифр"_s;
     QTest::newRow("sum outside the range, then percent mode")

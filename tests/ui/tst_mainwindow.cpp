@@ -461,6 +461,35 @@ private slots:
         QCOMPARE(window->rows(), 2);
     }
 
+    // The editors mark what the scripts would refuse, with the settings the scripts are written with.
+    void editorsCheckWithTheStoredSettings_data() {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("no settings file") << QByteArray() << u"error"_s;
+        QTest::newRow("commands allowed in remarks") << QByteArray("[script]\r\nremarkcommands=1\r\n") << u"warning"_s;
+    }
+    void editorsCheckWithTheStoredSettings() {
+        QFETCH(QByteArray, options);
+        QFETCH(QString, mark);
+        if (!options.isEmpty())
+            m_folder->writeOptions(options);
+        {
+            RegisterStore store;
+            store.open(m_folder->appDir());
+            addAirline(store, airline(u"SU"_s, u"Аэрофлот"_s), {percentCondition(u"Все рейсы"_s, "5", u"RM <SEND>"_s)});
+        }
+        auto window = openWindow();
+        QString shown = u"not opened"_s;
+        window->prompts.whenDialog([&](QDialog&) {
+            QTest::mouseClick(window->airlineEditor.findChild<QAbstractButton*>(u"btnEdit"_s), Qt::LeftButton);
+        });
+        window->prompts.whenDialog([&](QDialog&) {
+            shown = window->conditionEditor.findChild<QWidget*>(u"eRemarks"_s)->property("finding").toString();
+        });
+        window->action(u"acEditRules"_s)->trigger();
+        QCOMPARE(shown, mark);
+    }
+
     void deleteAsksAndRemovesTheAirlineWithItsRows() {
         RegisterStore seed;
         seed.open(m_folder->appDir());

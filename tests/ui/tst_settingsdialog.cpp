@@ -96,6 +96,7 @@ private slots:
     void fontSizeHeldWithinRange_data();
     void fontSizeHeldWithinRange();
     void roughRatesAreShownAndSaved();
+    void remarkCommandsBoxIsShownAndSaved();
     void titleAfterSave_data();
     void titleAfterSave();
     void heldValuesSurviveEverySave();
@@ -205,6 +206,8 @@ void TestSettingsDialog::describedTexts_data() {
     row("gbScriptPath", u"Путь сохранения файлов скрипта"_s);
     row("gbFlowName", u"Имя файла скрипта (Smart Flow) для терминалов Selling Connect"_s);
     row("cbFlowDate", u"добавлять текущую дату в конце имени"_s);
+    row("gbSmartKey", u"Smart Key для Amadeus Vista"_s);
+    row("cbRemarkCommands", u"разрешить &команды в скобках < > в ремарках"_s);
     row("gbTasks", u"Выберите задачи для групповой обработки"_s);
     row("lbTasksHint", u"Эти задачи будут запускаться по выбору пункта меню \"Генерировать всё\""_s);
     row("lbCreate", u"Создать:"_s);
@@ -243,7 +246,7 @@ void TestSettingsDialog::describedTexts() {
         QCOMPARE(label->text(), text);
     else
         QCOMPARE(qobject_cast<QAbstractButton*>(widget)->text(), text);
-    QCOMPARE(spokenName(widget), text);
+    QCOMPARE(spokenName(widget), QString(text).remove(u'&')); // the mnemonic's mark is not read
 }
 
 void TestSettingsDialog::everyControlHasAnAccessibleName() {
@@ -327,7 +330,7 @@ void TestSettingsDialog::savingAtOnceWritesEveryKey() {
     save();
     QCOMPARE(optionsBytes(),
              expectedFile(m_folder->appDir(), "[params]\nheader=\nmainfont=8\nrateEUR=100\nrateUSD=90\nexpirydays=14\n"
-                                              "[script]\nprefix=\npath=APP/Files\nname=Tarvex-Rules\n"
+                                              "[script]\nprefix=\nremarkcommands=0\npath=APP/Files\nname=Tarvex-Rules\n"
                                               "date=0\n"
                                               "[flow]\npath=APP/Files\nname=Tarvex-SmartFlow\ndate=0\n"
                                               "[xls]\npath=APP/Files\nname=Tarvex_comissions\ndate=0\n"
@@ -371,6 +374,29 @@ void TestSettingsDialog::roughRatesAreShownAndSaved() {
     const RoughRates rates = Options(m_folder->appDir()).roughRates();
     QCOMPARE(rates.rubPerEur, 105);
     QCOMPARE(rates.rubPerUsd, 95);
+}
+
+// Alt and the underlined letter tick or untick the box from anywhere in the window.
+void TestSettingsDialog::remarkCommandsBoxIsShownAndSaved() {
+    m_folder->writeOptions("[script]\nremarkcommands=1\n");
+    openDialog();
+    QTreeWidget* tree = control<QTreeWidget>(u"tvPages"_s);
+    tree->setCurrentItem(tree->topLevelItem(1));
+    QCheckBox* box = control<QCheckBox>(u"cbRemarkCommands"_s);
+    QVERIFY(box->isVisible());
+    QVERIFY(box->isChecked());
+    QVERIFY(!box->toolTip().isEmpty());
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    QTest::sendKeyEvent(QTest::Click, m_dialog.get(), Qt::Key(QChar(u'К').unicode()), u"к"_s, Qt::AltModifier);
+    QTRY_VERIFY(!box->isChecked());
+    QCOMPARE(m_dialog->focusWidget(), box);
+    save();
+    QVERIFY(!Options(m_folder->appDir()).remarkCommandsAllowed());
+
+    click(u"cbRemarkCommands"_s);
+    save();
+    QVERIFY(Options(m_folder->appDir()).remarkCommandsAllowed());
 }
 
 void TestSettingsDialog::titleAfterSave_data() {
