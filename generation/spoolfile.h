@@ -22,7 +22,7 @@ public:
 
 private:
     const OutputFile& m_output; // whose name the failures carry
-    NewFile m_file; // never committed: it goes with the spool
+    NewFile m_file;             // never committed: it goes with the spool
 };
 
 } // namespace tarvex

@@ -38,7 +38,8 @@ public:
     bool writeInteger(QStringView section, QStringView key, int value);
     bool eraseSection(QStringView section);
 
-    // "Не удалось записать файл настроек <full path>: <the system's reason>" after a failed write, empty after a successful one.
+    // "Не удалось записать файл настроек <full path>: <the system's reason>" after a failed write, empty after a
+    // successful one.
     QString errorString() const { return m_errorString; }
 
 private:

@@ -136,8 +136,8 @@ QString lengthFault(const QByteArray& header, qint64 length) {
     if (pageSize < 512)
         return {}; // not a header SQLite would have opened
     if (length % pageSize != 0)
-        return u"длина файла %1 байт не кратна размеру его страницы %2 байт: файл обрезан или дописан"_s.arg(length).arg(
-            pageSize);
+        return u"длина файла %1 байт не кратна размеру его страницы %2 байт: файл обрезан или дописан"_s.arg(length)
+            .arg(pageSize);
     // The header's page count holds only where the writer kept it (its "valid for" counter matches
     // the change counter), and in WAL mode the file holds only part of the pages.
     const bool walMode = header[18] == 2 || header[19] == 2;

@@ -76,9 +76,9 @@ void requireWholeOwnerIds(sqlite3* handle, const TableDef& table, const QString&
         return;
     // SQLite orders texts and blobs after every number, and the owner's index holds every value:
     // one step into the index finds them, however large the table.
-    const QString rows = firstColumnOf(
-        handle, u"SELECT id FROM %1 WHERE %2 >= '' LIMIT %3"_s.arg(table.name, owner).arg(kRowsNamed),
-        table.refusalSubject());
+    const QString rows =
+        firstColumnOf(handle, u"SELECT id FROM %1 WHERE %2 >= '' LIMIT %3"_s.arg(table.name, owner).arg(kRowsNamed),
+                      table.refusalSubject());
     if (rows.isEmpty())
         return;
     throw StoreError(u"В таблице %1 базы данных %2 поле «%3» хранит не целое число (строки с id %4): такие строки не "

@@ -92,6 +92,11 @@ RegisterStore::RegisterStore(QObject* parent)
     , m_fees(schema::tbFee()) {}
 
 RegisterStore::~RegisterStore() {
+    closeRegister();
+}
+
+void RegisterStore::closeRegister() {
+    m_open = false;
     m_conditionQuery.close();
     m_airlines.close();
     m_conditions.close();
@@ -223,12 +228,7 @@ void RegisterStore::openFile(const QString& path, Use use) {
 }
 
 void RegisterStore::openInMemory(const QString& place) {
-    m_open = false;
-    m_conditionQuery.close();
-    m_airlines.close();
-    m_conditions.close();
-    m_fees.close();
-    closeConnection();
+    closeRegister();
     m_engine = RegisterEngine::Sqlite;
     m_place = place;
     m_readOnlyReason.clear();
@@ -296,12 +296,7 @@ void RegisterStore::checkSchema(const QString& place,
 }
 
 void RegisterStore::openServer(const ServerAddress& address, const QString& password, Use use) {
-    m_open = false;
-    m_conditionQuery.close();
-    m_airlines.close();
-    m_conditions.close();
-    m_fees.close();
-    closeConnection();
+    closeRegister();
     m_engine = RegisterEngine::Postgres;
     m_readOnlyReason.clear();
     m_connection = openServerConnection(address, password, m_connectionName);

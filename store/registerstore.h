@@ -118,6 +118,8 @@ private:
     // Makes the condition query and, for the windows, the three cursors read the connection.
     void openCursors(Use use);
     void checkSchema(const QString& place, const std::function<QStringList(const QString& table)>& columnsOf);
+    // Closes the query, the cursors and the connection.
+    void closeRegister();
     void closeConnection();
     void applyBusyTimeout(std::chrono::milliseconds timeout);
     const QString m_connectionName;

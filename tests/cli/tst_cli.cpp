@@ -12,8 +12,8 @@
 #include <QSqlRecord>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -347,15 +347,16 @@ private slots:
                        {{airline(u"SU"_s, u"Аэрофлот"_s, u"555"_s), {percentCondition(u"все"_s, "5")}},
                         {airline(u"EK"_s, u"Эмирейтс"_s, u"176"_s), {sumCondition(u"эконом"_s, 20, u"USD"_s)}}});
         const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
-        runSql(folder.databasePath(), u"UPDATE tbMain SET DogDate = '%1 00:00:00' WHERE AirCode = 'SU'"_s.arg(yesterday));
+        runSql(folder.databasePath(),
+               u"UPDATE tbMain SET DogDate = '%1 00:00:00' WHERE AirCode = 'SU'"_s.arg(yesterday));
         runSql(folder.databasePath(), u"UPDATE tbMain SET DogDate = '31-12-2026' WHERE AirCode = 'EK'"_s);
 
         const Outcome unreadable = runCli(folder.appDir(), {u"report"_s, u"expiring"_s});
         QCOMPARE(unreadable.exitCode, 1);
         QCOMPARE(unreadable.out, u"SU\t1\t\tcontract\t%1\n"_s.arg(yesterday));
-        QCOMPARE(unreadable.err, u"В реестре %1 не прочитана дата — авиакомпания EK (id 2): дата окончания договора "
-                                 u"«31-12-2026» не читается как дата. Исправьте её в окне программы.\n"_s.arg(
-                                     folder.databasePath()));
+        QCOMPARE(unreadable.err,
+                 u"В реестре %1 не прочитана дата — авиакомпания EK (id 2): дата окончания договора "
+                 u"«31-12-2026» не читается как дата. Исправьте её в окне программы.\n"_s.arg(folder.databasePath()));
 
         runSql(folder.databasePath(), u"UPDATE tbMain SET DogDate = NULL WHERE AirCode = 'EK'"_s);
         misindexConditionOwners(folder.databasePath(), u"3 - ComId"_s);

@@ -23,8 +23,8 @@
 #include <limits>
 #include <numeric>
 #include <optional>
-#include <tuple>
 #include <sys/mount.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace tarvex;
@@ -446,8 +446,8 @@ private slots:
         } else if (fault == u"no permission"_s) {
             QVERIFY(QFile::setPermissions(m_folder->appDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                                   QFile::ReadOther | QFile::ExeOther));
-            QVERIFY(QFile::setPermissions(files, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                     QFile::ExeOther));
+            QVERIFY(
+                QFile::setPermissions(files, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
             QVERIFY(user.emplace().isUnprivileged());
         } else {
             const bool readOnly = fault == u"read-only mount"_s;

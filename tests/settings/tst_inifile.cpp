@@ -486,7 +486,8 @@ void TestIniFile::fullDeviceKeepsThePreviousFileAndSaysSo() {
 
     IniFile ini(path);
     QVERIFY(!ini.writeText(u"params", u"header", u"new"));
-    QVERIFY2(ini.errorString().startsWith(u"Не удалось записать файл настроек "_s + path + u": "_s), qPrintable(ini.errorString()));
+    QVERIFY2(ini.errorString().startsWith(u"Не удалось записать файл настроек "_s + path + u": "_s),
+             qPrintable(ini.errorString()));
     // The system's reason in Russian; never Qt's "Unknown error" nor the C library's English.
     QVERIFY2(ini.errorString().endsWith(u": на диске нет места"_s), qPrintable(ini.errorString()));
     QCOMPARE(readBytes(path), previous);

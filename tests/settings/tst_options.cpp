@@ -148,8 +148,8 @@ void TestOptions::failedSaveNamesTheFile() {
     OptionValues settings;
     settings.tickedTasks = {u"cbCSV"_s};
     QVERIFY(!options.save(settings));
-    QCOMPARE(options.errorString(),
-             u"Не удалось записать файл настроек %1plain/options.ini: %2"_s.arg(appDir(), tarvex::systemErrorText(ENOTDIR)));
+    QCOMPARE(options.errorString(), u"Не удалось записать файл настроек %1plain/options.ini: %2"_s.arg(
+                                        appDir(), tarvex::systemErrorText(ENOTDIR)));
 }
 
 void TestOptions::outputFoldersAreAbsolute_data() {

@@ -142,9 +142,8 @@ private slots:
                 statement.replace(from, to);
             return statements;
         };
-        QTest::newRow("format number below 0")
-            << (kFormatZero + QStringList{u"PRAGMA user_version = -1"_s}) << qint64(0)
-            << u"неизвестный номер формата -1"_s;
+        QTest::newRow("format number below 0") << (kFormatZero + QStringList{u"PRAGMA user_version = -1"_s})
+                                               << qint64(0) << u"неизвестный номер формата -1"_s;
         QTest::newRow("older register lacking a column")
             << replaced(u" ContrAgent TEXT,"_s, QString()) << qint64(0) << u"нет поля «Контрагент» (ContrAgent)"_s;
         QTest::newRow("airline ids without their key, repeated")
@@ -152,9 +151,8 @@ private slots:
                 QStringList{u"INSERT INTO tbMain (id, AirCode) VALUES (1, 'XX'), (1, 'YY')"_s})
             << qint64(0)
             << u"поле «id» не является первичным ключом (INTEGER PRIMARY KEY): повторяются или пусты id пусто, 1"_s;
-        QTest::newRow("condition ids kept as text")
-            << replaced(u"ComId INTEGER,"_s, u"ComId TEXT,"_s) << qint64(0)
-            << u"поле «ComId» хранит не целое число (строки с id 1, 2)"_s;
+        QTest::newRow("condition ids kept as text") << replaced(u"ComId INTEGER,"_s, u"ComId TEXT,"_s) << qint64(0)
+                                                    << u"поле «ComId» хранит не целое число (строки с id 1, 2)"_s;
         QTest::newRow("cut inside its last page") << kFormatZero << qint64(-30) << u"обрезан"_s;
         QTest::newRow("a page short") << kFormatZero << qint64(-4096) << u"поврежд"_s;
         QTest::newRow("padded") << kFormatZero << qint64(10) << u"не кратна размеру его страницы"_s;

@@ -498,7 +498,8 @@ void TestSettingsDialog::failedWriteChangesNothing() {
     save();
     QCOMPARE(m_prompts.shown().size(), 1);
     QCOMPARE(m_prompts.shown().first().kind, u"error"_s);
-    QVERIFY(m_prompts.shown().first().text.startsWith(u"Не удалось записать файл настроек "_s + optionsPath() + u": "_s));
+    QVERIFY(
+        m_prompts.shown().first().text.startsWith(u"Не удалось записать файл настроек "_s + optionsPath() + u": "_s));
     QCOMPARE(saved.count(), 0);
     if (fileIsFolder)
         QVERIFY(QFileInfo(optionsPath()).isDir());
@@ -521,7 +522,8 @@ void TestSettingsDialog::failedWriteKeepsTheKeysWrittenBefore() {
     QCOMPARE(optionsBytes(), params);
     QCOMPARE(m_prompts.shown().size(), 1);
     QCOMPARE(m_prompts.shown().first().kind, u"error"_s);
-    QVERIFY(m_prompts.shown().first().text.startsWith(u"Не удалось записать файл настроек "_s + optionsPath() + u": "_s));
+    QVERIFY(
+        m_prompts.shown().first().text.startsWith(u"Не удалось записать файл настроек "_s + optionsPath() + u": "_s));
     QCOMPARE(saved.count(), 0);
 }
 
