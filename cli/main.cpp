@@ -7,6 +7,7 @@
 #include "demoregister.h"
 #include "findingprinter.h"
 #include "generation/generationrun.h"
+#include "generation/outputtable.h"
 #include "generation/runobserver.h"
 #include "registeropening.h"
 #include "settings/appfolder.h"
@@ -226,21 +227,20 @@ int copyRegister(const Command& command) {
 
 std::optional<GenerationRequest> requestFor(const Command& command, QString* problem) {
     const QString what = command.words.value(1);
-    GenerationRequest request;
-    QStringList allowed;
-    if (what == u"smartkey"_s || what == u"smartflow"_s) {
-        request.kind = what == u"smartkey"_s ? OutputKind::SmartKey : OutputKind::SmartFlow;
-        request.withRemarks = command.flags.contains(u"--remarks"_s);
-        allowed << u"--remarks"_s << u"--on"_s;
-    } else if (what == u"excel"_s) {
-        request.kind = OutputKind::Workbook;
-        request.includeFees = !command.flags.contains(u"--no-fees"_s);
-        allowed << u"--no-fees"_s << u"--on"_s;
-    } else if (what == u"csv"_s) {
-        request.kind = OutputKind::AirlineList;
-    } else {
+    const OutputEntry* output = outputNamed(what);
+    if (!output) {
         *problem = what.isEmpty() ? u"generate needs an output"_s : u"unknown output \"%1\""_s.arg(what);
         return std::nullopt;
+    }
+    GenerationRequest request;
+    request.kind = output->kind;
+    QStringList allowed;
+    if (output->checked) {
+        request.withRemarks = command.flags.contains(u"--remarks"_s);
+        allowed << u"--remarks"_s << u"--on"_s;
+    } else if (output->kind == OutputKind::Workbook) {
+        request.includeFees = !command.flags.contains(u"--no-fees"_s);
+        allowed << u"--no-fees"_s << u"--on"_s;
     }
     if (command.words.size() > 2) {
         *problem = u"unexpected argument \"%1\""_s.arg(command.words[2]);

@@ -52,7 +52,7 @@ CheckSettings checkSettingsFrom(const Options& options, bool withRemarks, QDate 
     return {options.scriptPrefix(), withRemarks, options.roughRates(), onDay, options.remarkCommandsAllowed()};
 }
 
-bool walkChecked(RegisterStore& store, AirlineSink& script, const CheckSettings& settings, FindingScript written,
+bool walkChecked(RegisterStore& store, AirlineSink& script, const CheckSettings& settings, OutputKind written,
                  FindingReceiver& receiver, RunObserver& observer) {
     // A check of the one script written finds only what concerns it.
     ErrorNoting noting(receiver);

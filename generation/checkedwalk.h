@@ -17,7 +17,7 @@ CheckSettings checkSettingsFrom(const Options& options, bool withRemarks, QDate 
 // the findings that concern the script written to `receiver`, in the order they are
 // found. Returns whether any of them is an error. The script gets the conditions in force
 // on the settings' day only.
-bool walkChecked(RegisterStore& store, AirlineSink& script, const CheckSettings& settings, FindingScript written,
+bool walkChecked(RegisterStore& store, AirlineSink& script, const CheckSettings& settings, OutputKind written,
                  FindingReceiver& receiver, RunObserver& observer);
 
 // Every finding of the register, for both scripts written with remarks as of the day and

@@ -1,5 +1,7 @@
 #include "createalltask.h"
 
+#include "outputtable.h"
+
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -7,17 +9,10 @@ using namespace Qt::StringLiterals;
 namespace tarvex {
 
 std::optional<CreateAllTask> decodeCreateAllTask(QStringView value) {
-    const QStringView code = value.mid(2, 2);
-    const bool flag = value.mid(4, 3) == u"rmk";
-    if (code == u"SF")
-        return CreateAllTask{OutputKind::SmartFlow, flag};
-    if (code == u"SK")
-        return CreateAllTask{OutputKind::SmartKey, flag};
-    if (code == u"XL")
-        return CreateAllTask{OutputKind::Workbook, flag};
-    if (code == u"CS")
-        return CreateAllTask{OutputKind::AirlineList, false};
-    return std::nullopt;
+    const OutputEntry* output = outputOfTask(value.mid(2, 2));
+    if (!output)
+        return std::nullopt;
+    return CreateAllTask{output->kind, output->hasTaskOption && value.mid(4, 3) == u"rmk"};
 }
 
 CreateAllSelection selectionOf(const QStringList& values) {

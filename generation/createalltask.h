@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outputkind.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -7,8 +9,6 @@
 #include <optional>
 
 namespace tarvex {
-
-enum class OutputKind { SmartKey, SmartFlow, Workbook, AirlineList };
 
 // One line of section group: which output it makes and with which flag (remarks for
 // the scripts, fees for the workbook).
@@ -18,8 +18,8 @@ struct CreateAllTask {
 };
 
 // Decodes a task by position, as "Create all" always has: characters 3 and 4 choose
-// the output (SF, SK, XL, CS; exact case), characters 5 to 7 equal to "rmk" set the
-// flag. Any other pair selects nothing.
+// the output by its task code (exact case), characters 5 to 7 equal to "rmk" set the
+// flag of an output that has a task option. Any other pair selects nothing.
 std::optional<CreateAllTask> decodeCreateAllTask(QStringView value);
 
 // What the lines of section group select.

@@ -1,6 +1,10 @@
 #include "findingtext.h"
 
+#include "outputtable.h"
+
 #include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -11,16 +15,13 @@ namespace {
 // As many findings as a message box shows without growing past the screen.
 constexpr qsizetype kListedInMessage = 10;
 
-QStringView scriptName(FindingScript script) {
-    switch (script) {
-    case FindingScript::SmartKey:
-        return u"smartkey";
-    case FindingScript::SmartFlow:
-        return u"smartflow";
-    case FindingScript::Both:
+// The output column: the tarvex-cli word of the one output concerned, or "both" for the two scripts.
+QStringView outputsWord(OutputKinds outputs) {
+    if (outputs == kScripts)
         return u"both";
-    case FindingScript::AirlineList:
-        return u"csv";
+    for (const OutputEntry& output : outputTable()) {
+        if (outputs == output.kind)
+            return output.word;
     }
     Q_UNREACHABLE();
 }
@@ -100,7 +101,7 @@ QString findingLine(const ScriptFinding& finding) {
     QString line;
     line.reserve(64 + finding.airCode.size() + finding.field.size() + finding.text.size() + finding.effect.size());
     line.append(finding.kind == FindingKind::Error ? u"error\t" : u"warning\t")
-        .append(scriptName(finding.script))
+        .append(outputsWord(finding.outputs))
         .append(u'\t');
     appendOneLine(line, finding.airCode);
     line += u'\t';
@@ -115,14 +116,19 @@ QString findingLine(const ScriptFinding& finding) {
 }
 
 QString messageWithFindings(const QString& message, const ScriptFindings& findings) {
-    const ScriptFindings ordered = errorsFirst(findings);
-    QStringList lines{message, QString()};
-    for (qsizetype i = 0; i < ordered.size() && i < kListedInMessage; ++i)
-        lines << findingText(ordered[i]);
-    if (ordered.size() > kListedInMessage)
-        lines << u"…и ещё замечаний: %1 (все — в таблице по команде «Только с замечаниями»)."_s.arg(ordered.size() -
-                                                                                                    kListedInMessage);
-    return lines.join(u'\n');
+    QStringList lines;
+    for (const ScriptFinding& finding : errorsFirst(findings))
+        lines << findingText(finding);
+    return listWithinMessage(message, lines,
+                             u"…и ещё замечаний: %1 (все — в таблице по команде «Только с замечаниями»)."_s);
+}
+
+QString listWithinMessage(const QString& message, const QStringList& lines, const QString& more) {
+    QStringList shown{message, QString()};
+    shown << lines.first(std::min(lines.size(), kListedInMessage));
+    if (lines.size() > kListedInMessage)
+        shown << more.arg(lines.size() - kListedInMessage);
+    return shown.join(u'\n');
 }
 
 } // namespace tarvex

@@ -3,6 +3,7 @@
 #include "scriptcheck.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvex {
 
@@ -26,5 +27,9 @@ QString findingLine(const ScriptFinding& finding);
 // The message and, below it, the findings as findingText() lines, errors first. A long
 // list is cut and says how many findings it leaves out, so a message box stays on screen.
 QString messageWithFindings(const QString& message, const ScriptFindings& findings);
+
+// The message and, below it, the lines: as many as a message box shows, then `more` with the
+// number left out in place of %1.
+QString listWithinMessage(const QString& message, const QStringList& lines, const QString& more);
 
 } // namespace tarvex

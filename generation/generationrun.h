@@ -71,16 +71,9 @@ public:
     QList<RunResult> createAll(QDate onDay = {}, const std::function<void(const RunResult&)>& eachResult = {});
 
 private:
-    struct OutputWriter;
     QDate dayOf(const GenerationRequest& request) const { return request.onDay.isNull() ? m_today() : request.onDay; }
     // The output the request asks for; throws for a failure of the register or the file.
     RunResult writeOutput(const GenerationRequest& request);
-    RunResult writeFile(const GenerationRequest& request, const OutputWriter& writer);
-
-    RunResult writeSmartKeyScript(const GenerationRequest& request);
-    RunResult writeSmartFlowScript(const GenerationRequest& request);
-    RunResult writeCommissionWorkbook(const GenerationRequest& request);
-    RunResult writeAirlineListCsv(const GenerationRequest& request);
 
     RegisterStore& m_store;
     const Options& m_options;

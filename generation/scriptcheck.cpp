@@ -62,20 +62,19 @@ QString wordsRunTogether(QStringView text) {
 // that concern the one output written.
 class AirlineFindings {
 public:
-    AirlineFindings(const AirlineRecord& airline, ScriptFindings& findings,
-                    std::optional<FindingScript> written = std::nullopt)
+    AirlineFindings(const AirlineRecord& airline, ScriptFindings& findings, OutputKinds checked = kEveryOutput)
         : m_airline(airline)
         , m_findings(findings)
-        , m_written(written) {}
+        , m_checked(checked) {}
 
-    // Whether findings about the script are wanted: a check whose findings would be dropped is not run.
-    bool wants(FindingScript script) const { return !m_written || findingsOfConcern(script, *m_written); }
+    // Whether findings about these outputs are wanted: a check whose findings would be dropped is not run.
+    bool wants(OutputKinds concerned) const { return m_checked.testAnyFlags(concerned); }
 
-    void add(FindingKind kind, FindingScript script, const ConditionRecord* condition, const QString& field,
+    void add(FindingKind kind, OutputKinds concerned, const ConditionRecord* condition, const QString& field,
              const QString& text, const QString& effect) {
-        if (!wants(script))
+        if (!wants(concerned))
             return;
-        ScriptFinding finding{kind, script, m_airline.airCode, m_airline.id, std::nullopt, field, text, effect};
+        ScriptFinding finding{kind, concerned, m_airline.airCode, m_airline.id, std::nullopt, field, text, effect};
         if (condition)
             finding.conditionId = condition->id;
         m_findings.append(std::move(finding));
@@ -84,28 +83,28 @@ public:
     // A text only shown to the agent, which the writers neutralise.
     void addShown(bool inSmartKey, bool inSmartFlow, const ConditionRecord* condition, const QString& field,
                   const QString& text) {
-        if (inSmartKey && wants(FindingScript::SmartKey) && hasSmartKeyMarkup(text))
-            add(FindingKind::Warning, FindingScript::SmartKey, condition, field, text,
+        if (inSmartKey && wants(OutputKind::SmartKey) && hasSmartKeyMarkup(text))
+            add(FindingKind::Warning, OutputKind::SmartKey, condition, field, text,
                 u"в Smart Key это стало бы командой; в скрипт записано: %1"_s.arg(writtenAs(text, u"<>")));
-        if (inSmartFlow && wants(FindingScript::SmartFlow) && hasSmartFlowMarkup(text))
-            add(FindingKind::Warning, FindingScript::SmartFlow, condition, field, text,
+        if (inSmartFlow && wants(OutputKind::SmartFlow) && hasSmartFlowMarkup(text))
+            add(FindingKind::Warning, OutputKind::SmartFlow, condition, field, text,
                 u"в подсказке Smart Flow это стало бы разметкой HTML; в скрипт записано: %1"_s.arg(
                     writtenAs(text, u"<>&")));
     }
 
     // A text the Smart Flow writes in one line: a line break in it glues two words.
     void addRunTogether(const ConditionRecord* condition, const QString& field, const QString& text) {
-        if (!wants(FindingScript::SmartFlow))
+        if (!wants(OutputKind::SmartFlow))
             return;
         if (const QString glued = wordsRunTogether(text); !glued.isEmpty())
-            add(FindingKind::Warning, FindingScript::SmartFlow, condition, field, text,
+            add(FindingKind::Warning, OutputKind::SmartFlow, condition, field, text,
                 u"Smart Flow уберёт перенос строки, и слова сольются: «%1»"_s.arg(glued));
     }
 
     // The remarks, which the Smart Key hands to Amadeus as they stand: a text in < > runs as
     // a command of the Smart Key itself.
     void addRemarks(const ConditionRecord& condition, bool commandsAllowed) {
-        if (!wants(FindingScript::SmartKey))
+        if (!wants(OutputKind::SmartKey))
             return;
         const QString field = u"Remarks"_s;
         switch (bracketsOf(condition.remarks)) {
@@ -113,14 +112,14 @@ public:
             break;
         case Brackets::Paired:
             if (commandsAllowed)
-                add(FindingKind::Warning, FindingScript::SmartKey, &condition, field, condition.remarks,
+                add(FindingKind::Warning, OutputKind::SmartKey, &condition, field, condition.remarks,
                     kRemarkCommandEffect);
             else
-                add(FindingKind::Error, FindingScript::SmartKey, &condition, field, condition.remarks,
+                add(FindingKind::Error, OutputKind::SmartKey, &condition, field, condition.remarks,
                     kRemarkCommandRefused);
             break;
         case Brackets::Unpaired:
-            add(FindingKind::Error, FindingScript::SmartKey, &condition, field, condition.remarks, kUnpairedEffect);
+            add(FindingKind::Error, OutputKind::SmartKey, &condition, field, condition.remarks, kUnpairedEffect);
             break;
         }
     }
@@ -128,7 +127,7 @@ public:
 private:
     const AirlineRecord& m_airline;
     ScriptFindings& m_findings;
-    std::optional<FindingScript> m_written;
+    OutputKinds m_checked;
 };
 
 int digitCount(qint64 number) {
@@ -150,7 +149,7 @@ bool isCurrencyCode(QStringView currency) {
 // capture length: fewer than the amount has digits enter a fraction of the commission.
 void checkConversion(const ConditionRecord& condition, const RoughRates& rates, AirlineFindings& findings) {
     if (!condition.comVal.isEmpty() && !isCurrencyCode(condition.comVal)) {
-        findings.add(FindingKind::Error, FindingScript::Both, &condition, u"ComVal"_s, condition.comVal,
+        findings.add(FindingKind::Error, kScripts, &condition, u"ComVal"_s, condition.comVal,
                      u"скрипты отправили бы в бронь FQC%1%2/RUB, а код валюты — три латинские буквы: впишите его "
                      u"(например, EUR); скрипты Smart Key и Smart Flow не будут записаны"_s.arg(condition.comSumText(),
                                                                                                 condition.comVal));
@@ -158,13 +157,13 @@ void checkConversion(const ConditionRecord& condition, const RoughRates& rates, 
     }
     const QString length = captureLength(condition);
     if (!condition.comSum) {
-        findings.add(FindingKind::Warning, FindingScript::Both, &condition, u"ComSum"_s, {},
+        findings.add(FindingKind::Warning, kScripts, &condition, u"ComSum"_s, {},
                      u"нет суммы: в бронь уйдёт FQC%1/RUB без суммы, пересчитывать нечего"_s.arg(condition.comVal));
         return;
     }
     const std::optional<int> rate = rates.of(condition.comVal);
     if (!rate) {
-        findings.add(FindingKind::Warning, FindingScript::Both, &condition, u"ComVal"_s, condition.comVal,
+        findings.add(FindingKind::Warning, kScripts, &condition, u"ComVal"_s, condition.comVal,
                      u"нет примерного курса %1: не проверить, хватит ли ValLen %2 на сумму в рублях"_s.arg(
                          condition.comVal, length));
         return;
@@ -174,7 +173,7 @@ void checkConversion(const ConditionRecord& condition, const RoughRates& rates, 
     if (digits > length.toInt()) {
         const QString valLen = condition.valLen ? wholeNumberText(*condition.valLen) : QString();
         const QString amount = wholeNumberText(std::llabs(roubles));
-        findings.add(FindingKind::Warning, FindingScript::Both, &condition, u"ValLen"_s, valLen,
+        findings.add(FindingKind::Warning, kScripts, &condition, u"ValLen"_s, valLen,
                      u"ValLen %1 берёт %1 из %2 цифр суммы %3 %4 в рублях (около %5): в бронь уйдёт FM%6A"_s.arg(
                          length, wholeNumberText(digits), condition.comSumText(), condition.comVal, amount,
                          amount.left(length.toInt())));
@@ -193,8 +192,8 @@ void checkWordings(const ConditionList& conditions, AirlineFindings& findings) {
             if (conditions[earlier].comCondition.trimmed() != wording)
                 continue;
             const bool sameLabel = label(conditions[earlier]) == label(conditions[i]);
-            findings.add(FindingKind::Warning, sameLabel ? FindingScript::Both : FindingScript::SmartKey,
-                         &conditions[i], u"ComCondition"_s, conditions[i].comCondition,
+            findings.add(FindingKind::Warning, sameLabel ? kScripts : OutputKinds(OutputKind::SmartKey), &conditions[i],
+                         u"ComCondition"_s, conditions[i].comCondition,
                          u"такая же формулировка уже есть: два пункта меню читаются одинаково"_s);
             break;
         }
@@ -217,7 +216,7 @@ void checkScripts(const AirlineRecord& airline, const ConditionList& conditions,
          {std::pair{u"AirCode"_s, &airline.airCode}, std::pair{u"AccCode"_s, &airline.accCode},
           std::pair{u"AirName"_s, &airline.airName}}) {
         if (text->contains(u','))
-            found.add(FindingKind::Warning, FindingScript::SmartFlow, nullptr, field, *text,
+            found.add(FindingKind::Warning, OutputKind::SmartFlow, nullptr, field, *text,
                       u"запятая разделила бы список авиакомпаний Smart Flow; в скрипт записано: , → %1 (U+201A)"_s.arg(
                           kShownComma));
         found.addRunTogether(nullptr, field, *text);
@@ -243,7 +242,7 @@ void checkScripts(const AirlineRecord& airline, const ConditionList& conditions,
 void checkListField(const QString& field, const QString& text, AirlineFindings& found) {
     const ListField written = listField(text);
     const auto warn = [&](const QString& effect) {
-        found.add(FindingKind::Warning, FindingScript::AirlineList, nullptr, field, text, effect);
+        found.add(FindingKind::Warning, OutputKind::AirlineList, nullptr, field, text, effect);
     };
     if (written.lineBreaksAsSpaces)
         warn(u"перенос строки начал бы новую строку списка CSV: переносы записаны пробелами, в списке: %1"_s.arg(
@@ -264,7 +263,7 @@ void checkListField(const QString& field, const QString& text, AirlineFindings& 
 }
 
 void checkListFields(const AirlineRecord& airline, AirlineFindings& found) {
-    if (!found.wants(FindingScript::AirlineList))
+    if (!found.wants(OutputKind::AirlineList))
         return;
     for (const auto& [field, text] :
          {std::pair{u"AirCode"_s, &airline.airCode}, std::pair{u"AirName"_s, &airline.airName},
@@ -278,7 +277,7 @@ void checkOutOfForce(const ConditionList& conditions, QDate day, AirlineFindings
         return !condition.validTill.isNull() && condition.validTill < day;
     });
     found.add(
-        FindingKind::Warning, FindingScript::Both, nullptr, allEnded ? u"ComTill"_s : u"ComFrom"_s, {},
+        FindingKind::Warning, kScripts, nullptr, allEnded ? u"ComTill"_s : u"ComFrom"_s, {},
         u"ни одно условие не действует на %1: авиакомпании не будет в скриптах"_s.arg(day.toString(u"dd.MM.yyyy"_s)));
 }
 
@@ -312,7 +311,7 @@ void checkPrefix(const QString& prefix, ScriptFindings& findings) {
     // Commands in the prefix are its purpose; only brackets that do not pair up break it.
     if (bracketsOf(prefix) == Brackets::Unpaired)
         findings.append({FindingKind::Error,
-                         FindingScript::SmartKey,
+                         OutputKind::SmartKey,
                          {},
                          std::nullopt,
                          std::nullopt,
@@ -324,11 +323,11 @@ void checkPrefix(const QString& prefix, ScriptFindings& findings) {
 ScriptCheck::ScriptCheck(CheckSettings settings)
     : ScriptCheck(std::move(settings), m_held) {}
 
-ScriptCheck::ScriptCheck(CheckSettings settings, FindingReceiver& receiver, std::optional<FindingScript> written)
+ScriptCheck::ScriptCheck(CheckSettings settings, FindingReceiver& receiver, OutputKinds checked)
     : m_settings(std::move(settings))
     , m_receiver(receiver)
-    , m_written(written) {
-    if (!m_written || findingsOfConcern(FindingScript::SmartKey, *m_written))
+    , m_checked(checked) {
+    if (m_checked.testFlag(OutputKind::SmartKey))
         checkPrefix(m_settings.prefix, m_found);
     passOn();
 }
@@ -346,7 +345,7 @@ void ScriptCheck::addAirline(const AirlineRecord& airline, const ConditionList& 
 
 void ScriptCheck::checkOne(const AirlineRecord& airline, const ConditionList& conditions) {
     const std::optional<ConditionList> inForce = conditionsInForce(conditions, m_settings.onDay);
-    AirlineFindings found(airline, m_found, m_written);
+    AirlineFindings found(airline, m_found, m_checked);
     if (!inForce) {
         checkOutOfForce(conditions, m_settings.onDay, found);
         checkListFields(airline, found);
@@ -356,9 +355,9 @@ void ScriptCheck::checkOne(const AirlineRecord& airline, const ConditionList& co
     if (!airline.script)
         return;
 
-    if (found.wants(FindingScript::SmartKey)) {
+    if (found.wants(OutputKind::SmartKey)) {
         if (m_branchCodes.contains(airline.airCode))
-            found.add(FindingKind::Warning, FindingScript::SmartKey, nullptr, u"AirCode"_s, airline.airCode,
+            found.add(FindingKind::Warning, OutputKind::SmartKey, nullptr, u"AirCode"_s, airline.airCode,
                       u"код %1 уже есть выше: в Smart Key выбрать можно только первую авиакомпанию с ним"_s.arg(
                           airline.airCode));
         else
@@ -367,10 +366,10 @@ void ScriptCheck::checkOne(const AirlineRecord& airline, const ConditionList& co
 
     // The Smart Flow tests the chosen entry in every block: two airlines with one entry
     // both have their commission entered.
-    if (found.wants(FindingScript::SmartFlow)) {
+    if (found.wants(OutputKind::SmartFlow)) {
         const QString key = smartFlowAirlineKey(airline);
         if (m_flowKeys.contains(key))
-            found.add(FindingKind::Error, FindingScript::SmartFlow, nullptr, u"AirName"_s, airline.airName,
+            found.add(FindingKind::Error, OutputKind::SmartFlow, nullptr, u"AirName"_s, airline.airName,
                       u"в списке Smart Flow уже есть «%1»: при выборе сработают блоки обеих авиакомпаний"_s.arg(key));
         else
             m_flowKeys.insert(key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "airlinesink.h"
+#include "outputkind.h"
 #include "settings/options.h"
 
 #include <QDate>
@@ -17,18 +18,10 @@ namespace tarvex {
 // but misleads, or that the writer had to change to keep it from running.
 enum class FindingKind { Error, Warning };
 
-// The output a finding concerns: a script, both scripts, or the CSV airline list.
-enum class FindingScript { SmartKey, SmartFlow, Both, AirlineList };
-
-// Whether findings about `script` matter to a run that writes `written` (never Both).
-constexpr bool findingsOfConcern(FindingScript script, FindingScript written) {
-    return script == written || (script == FindingScript::Both && written != FindingScript::AirlineList);
-}
-
 // One text of the register that a script would not carry as its author meant.
 struct ScriptFinding {
     FindingKind kind = FindingKind::Warning;
-    FindingScript script = FindingScript::Both;
+    OutputKinds outputs = kScripts; // what it concerns: a script, both scripts, or the CSV airline list
     QString airCode;
     std::optional<std::int64_t> airlineId;   // none for the command prefix
     std::optional<std::int64_t> conditionId; // set for the fields of a condition
@@ -36,8 +29,8 @@ struct ScriptFinding {
     QString text;                            // the offending text as typed
     QString effect;                          // what the output would do with it, as the agent would say it
 
-    // Whether the finding matters to a run that writes `written` (never Both).
-    bool concerns(FindingScript written) const { return findingsOfConcern(script, written); }
+    // Whether the finding matters to a run that writes `written`.
+    bool concerns(OutputKind written) const { return outputs.testFlag(written); }
 };
 using ScriptFindings = QList<ScriptFinding>;
 
@@ -80,9 +73,9 @@ class ScriptCheck : public AirlineSink {
 public:
     // The findings are held for findings().
     explicit ScriptCheck(CheckSettings settings);
-    // The findings go to `receiver` as they are found; findings() gives none. With `written`,
-    // only what concerns that output is checked: a run that writes one output skips the rest.
-    ScriptCheck(CheckSettings settings, FindingReceiver& receiver, std::optional<FindingScript> written = {});
+    // The findings go to `receiver` as they are found; findings() gives none. Only what concerns
+    // `checked` is checked: a run that writes one output skips the rest.
+    ScriptCheck(CheckSettings settings, FindingReceiver& receiver, OutputKinds checked = kEveryOutput);
     ScriptCheck(const ScriptCheck&) = delete; // it may hold its own receiver
     ScriptCheck& operator=(const ScriptCheck&) = delete;
 
@@ -98,11 +91,11 @@ private:
 
     CheckSettings m_settings;
     FindingReceiver& m_receiver;
-    std::optional<FindingScript> m_written; // none: every output
-    QSet<QString> m_branchCodes;            // Smart Key branches written so far
-    QSet<QString> m_flowKeys;               // Smart Flow list entries written so far
-    ScriptFindings m_found;                 // of the airline being checked, until passed on
-    HeldFindings m_held;                    // every finding, when there is no other receiver
+    OutputKinds m_checked;
+    QSet<QString> m_branchCodes; // Smart Key branches written so far
+    QSet<QString> m_flowKeys;    // Smart Flow list entries written so far
+    ScriptFindings m_found;      // of the airline being checked, until passed on
+    HeldFindings m_held;         // every finding, when there is no other receiver
 };
 
 // The findings of one airline on its own, everything but what only another airline

@@ -204,7 +204,7 @@ void ConditionEditor::markUnstorableNumber(const AirlineRecord& airline, qint64 
     if (held.fits())
         return;
     findings.removeIf([&](const ScriptFinding& finding) { return finding.field == field; });
-    findings.append({FindingKind::Error, FindingScript::Both, airline.airCode, airline.id, conditionId, field, typed,
+    findings.append({FindingKind::Error, kScripts, airline.airCode, airline.id, conditionId, field, typed,
                      held.problem + u": условие не сохранится"_s});
 }
 

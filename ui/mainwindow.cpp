@@ -8,6 +8,7 @@
 #include "generation/findingtext.h"
 #include "generation/generationrun.h"
 #include "generation/outputname.h"
+#include "generation/writtennotice.h"
 #include "helpwindow.h"
 #include "icons.h"
 #include "registerwait.h"
@@ -650,8 +651,12 @@ void MainWindow::createAll() {
         // A settings file that cannot be read is reported by the run itself.
     }
     GenerationRun run(m_store, options, m_companions.runDisplay ? *m_companions.runDisplay : m_quietRun);
-    for (const RunResult& result : run.createAll(generationDay()))
+    const QList<RunResult> results = run.createAll(generationDay());
+    for (const RunResult& result : results)
         report(result);
+    // Create all shows no completion dialog: what the single commands show there comes together here.
+    if (const QString notice = writtenFilesNotice(results); !notice.isEmpty())
+        m_prompts.inform(this, u"Генерировать всё"_s, notice);
 }
 
 void MainWindow::generate(GenerationRequest request) {

@@ -3,6 +3,7 @@
 #include "desktopopener.h"
 #include "generation/findingtext.h"
 #include "generation/generationrun.h"
+#include "generation/outputtable.h"
 #include "icons.h"
 #include "ui_progressdialog.h"
 #include "userprompts.h"
@@ -114,7 +115,7 @@ void ProgressDialog::runEnded() {
 
 void ProgressDialog::showWritten(const RunResult& result) {
     clearFindings();
-    if (result.kind == OutputKind::SmartKey || result.kind == OutputKind::SmartFlow)
+    if (outputEntry(result.kind).checked)
         setFindings(result.findings);
     else if (!result.warnings.isEmpty())
         setWarnings(result.warnings);

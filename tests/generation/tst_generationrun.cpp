@@ -575,10 +575,8 @@ private slots:
         request.withRemarks = withRemarks;
         const RunResult result = m_run->run(request);
         QVERIFY(!result.findings.isEmpty());
-        const FindingScript script =
-            kind == int(OutputKind::SmartKey) ? FindingScript::SmartKey : FindingScript::SmartFlow;
         QVERIFY(std::all_of(result.findings.begin(), result.findings.end(),
-                            [&](const ScriptFinding& finding) { return finding.concerns(script); }));
+                            [&](const ScriptFinding& finding) { return finding.concerns(OutputKind(kind)); }));
         if (refusal.isEmpty()) {
             QCOMPARE(result.status, RunResult::Status::Written);
             QVERIFY(!hasErrors(result.findings));

@@ -268,7 +268,7 @@ void TestScriptCheck::findsEveryKind() {
     HeldFindings every;
     ScriptCheck checkEvery(settings, every);
     walk(checkEvery, airlines);
-    for (FindingScript written : {FindingScript::SmartKey, FindingScript::SmartFlow, FindingScript::AirlineList}) {
+    for (OutputKind written : {OutputKind::SmartKey, OutputKind::SmartFlow, OutputKind::AirlineList}) {
         HeldFindings concerning;
         ScriptCheck checkOne(settings, concerning, written);
         walk(checkOne, airlines);
@@ -410,16 +410,16 @@ void TestScriptCheck::findingTextForTheAgent_data() {
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("text as typed")
-        << ScriptFinding{FindingKind::Error, FindingScript::SmartFlow, u"KC"_s, 1, std::nullopt, u"AirName"_s,
-                         u"A, B"_s,          u"запятая разделила бы"_s}
+        << ScriptFinding{FindingKind::Error, OutputKind::SmartFlow, u"KC"_s,   1,
+                         std::nullopt,       u"AirName"_s,          u"A, B"_s, u"запятая разделила бы"_s}
         << u"Ошибка · KC · Название (AirName) «A, B»: запятая разделила бы"_s;
     QTest::newRow("empty value left out")
-        << ScriptFinding{FindingKind::Warning,           FindingScript::Both, u"EK"_s, 1, 7, u"ValLen"_s, QString(),
+        << ScriptFinding{FindingKind::Warning,           kScripts, u"EK"_s, 1, 7, u"ValLen"_s, QString(),
                          u"ValLen 2 берёт 2 из 4 цифр"_s}
         << u"Предупреждение · EK · Длина (ValLen): ValLen 2 берёт 2 из 4 цифр"_s;
     QTest::newRow("line ends and no code")
-        << ScriptFinding{FindingKind::Error, FindingScript::SmartKey, QString(),           std::nullopt, std::nullopt,
-                         u"prefix"_s,        u"<A\r\nB\nC"_s,         u"непарная скобка"_s}
+        << ScriptFinding{FindingKind::Error, OutputKind::SmartKey, QString(),       std::nullopt,
+                         std::nullopt,       u"prefix"_s,          u"<A\r\nB\nC"_s, u"непарная скобка"_s}
         << u"Ошибка · — · Префикс Smart Key (prefix) «<A B C»: непарная скобка"_s;
 }
 
@@ -432,10 +432,10 @@ void TestScriptCheck::findingTextForTheAgent() {
 void TestScriptCheck::messageListsErrorsFirstAndStaysShort() {
     ScriptFindings findings;
     for (int i = 0; i < 12; ++i)
-        findings << ScriptFinding{FindingKind::Warning, FindingScript::Both, u"W%1"_s.arg(i), i,
-                                  std::nullopt,         u"AirName"_s,        u"w"_s,          u"предупреждение"_s};
-    findings << ScriptFinding{
-        FindingKind::Error, FindingScript::SmartFlow, u"ER"_s, 99, std::nullopt, u"AirName"_s, u"e"_s, u"ошибка"_s};
+        findings << ScriptFinding{FindingKind::Warning, kScripts,     u"W%1"_s.arg(i), i,
+                                  std::nullopt,         u"AirName"_s, u"w"_s,          u"предупреждение"_s};
+    findings << ScriptFinding{FindingKind::Error, OutputKind::SmartFlow, u"ER"_s, 99,
+                              std::nullopt,       u"AirName"_s,          u"e"_s,  u"ошибка"_s};
     const QStringList lines = messageWithFindings(u"Скрипт не записан."_s, findings).split(u'\n');
     QCOMPARE(lines.size(), 13); // message, empty line, ten findings, how many are left out
     QCOMPARE(lines[0], u"Скрипт не записан."_s);

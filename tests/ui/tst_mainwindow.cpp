@@ -680,6 +680,36 @@ private slots:
         QVERIFY(window->run.shownFiles.isEmpty()); // Create all shows no completion dialog
     }
 
+    // What the completion dialog of a single command lists, Create all shows after its run: the
+    // warnings of each script and the texts cut to fit the workbook, each under its file.
+    void createAllShowsTheFindingsOfTheWrittenFiles() {
+        {
+            RegisterStore store;
+            store.open(m_folder->appDir());
+            addAirline(store, withComment(airline(u"SU"_s, u"Аэрофлот"_s), QString(40000, u'к')),
+                       {percentCondition(u"все"_s, "5"), percentCondition(u"все"_s, "7")});
+        }
+        m_folder->writeOptions("[group]\r\n1=cbSK\r\n2=cbXL\r\n3=cbCSV\r\n");
+        auto window = openWindow();
+        window->action(u"acCreateAll"_s)->trigger();
+        QCOMPARE(filesIn(m_folder->filesDir()).size(), 3);
+        QCOMPARE(window->prompts.shown().size(), 1);
+        const ScriptedPrompts::Shown& notice = window->prompts.shown().first();
+        QCOMPARE(notice.kind, u"inform"_s);
+        QCOMPARE(notice.title, u"Генерировать всё"_s);
+        const QStringList paragraphs = notice.text.split(u"\n\n"_s);
+        QCOMPARE(paragraphs.size(), 4); // each file's heading, then its lines
+        QCOMPARE(paragraphs[0],
+                 u"Файл Smart Key записан, но скрипт передаст не всё так, как набрано: %1/Tarvex-Rules.txt"_s.arg(
+                     m_folder->filesDir()));
+        QCOMPARE(paragraphs[1], u"Предупреждение · SU · Правило (ComCondition) «все»: такая же формулировка уже есть: "
+                                u"два пункта меню читаются одинаково"_s);
+        QVERIFY2(paragraphs[2].startsWith(
+                     u"Файл Excel записан с предупреждениями: %1/Tarvex_comissions.xlsx"_s.arg(m_folder->filesDir())),
+                 qPrintable(paragraphs[2]));
+        QVERIFY2(paragraphs[3].startsWith(u"Книга Excel: в ячейку помещается"_s), qPrintable(paragraphs[3]));
+    }
+
     void readOnlyTargetIsRefused() {
         addSearchRegister();
         const QString list = m_folder->filesDir() + u"/Tarvex_AviaList.csv"_s;
