@@ -20,6 +20,7 @@
 #include "store/serverregistercreation.h"
 #include "store/storeerror.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
@@ -34,38 +35,39 @@ using namespace tarvex;
 
 namespace {
 
-const char* const kUsage = R"(Usage:
-  tarvex-cli [--app-dir DIR] init-db [--demo]          create DB/Tarvex.mdb (never overwrites); --demo adds a sample register
-  tarvex-cli [--app-dir DIR] generate smartkey [--remarks] [--on DD.MM.YYYY]
-  tarvex-cli [--app-dir DIR] generate smartflow [--remarks] [--on DD.MM.YYYY]
-  tarvex-cli [--app-dir DIR] generate excel [--no-fees] [--on DD.MM.YYYY]
+const QString kUsage = uR"(Использование:
+  tarvex-cli [--app-dir DIR] init-db [--demo]          создать DB/Tarvex.mdb (существующий файл не трогается); --demo — с примером реестра
+  tarvex-cli [--app-dir DIR] generate smartkey [--remarks] [--on ДД.ММ.ГГГГ]
+  tarvex-cli [--app-dir DIR] generate smartflow [--remarks] [--on ДД.ММ.ГГГГ]
+  tarvex-cli [--app-dir DIR] generate excel [--no-fees] [--on ДД.ММ.ГГГГ]
   tarvex-cli [--app-dir DIR] generate csv
-  tarvex-cli [--app-dir DIR] generate all [--on DD.MM.YYYY]   the tasks of section [group] of options.ini, in file order
-  tarvex-cli [--app-dir DIR] check [--on DD.MM.YYYY]   list what the scripts would not carry as typed; exit 1 on errors
-  tarvex-cli [--app-dir DIR] report expiring [--days N]   contracts and conditions that end within N days or have ended
-  tarvex-cli [--app-dir DIR] copy-register --to-server   copy DB/Tarvex.mdb to the server's empty tables, ids kept
-  tarvex-cli [--app-dir DIR] copy-register --from-server FILE   write the server's register into a new file FILE
+  tarvex-cli [--app-dir DIR] generate all [--on ДД.ММ.ГГГГ]   задания раздела [group] файла options.ini, по порядку
+  tarvex-cli [--app-dir DIR] check [--on ДД.ММ.ГГГГ]   что скрипты передали бы не так, как набрано; код 1 при ошибках
+  tarvex-cli [--app-dir DIR] report expiring [--days N]   договоры и условия, которые кончаются в ближайшие N дней или уже кончились
+  tarvex-cli [--app-dir DIR] copy-register --to-server   скопировать DB/Tarvex.mdb в пустые таблицы сервера, с теми же id
+  tarvex-cli [--app-dir DIR] copy-register --from-server FILE   записать реестр сервера в новый файл FILE
+  tarvex-cli --version
 
-DIR stands for the app folder, which holds options.ini, DB/Tarvex.mdb and Files/; a relative
-folder in options.ini is taken from DIR. With driver=postgresql in section [db] of options.ini
-the commands use the register on that PostgreSQL server (host, port, name, user, sslmode of
-[db]); the password comes from PGPASSWORD or ~/.pgpass. init-db then creates the register's
-tables on the server (never where they exist), and copy-register copies between DB/Tarvex.mdb
-and the server; neither copy overwrites anything. Without --app-dir it is the folder of tarvex-cli when
-that holds DB/ or options.ini (a copied program folder), otherwise $XDG_DATA_HOME/tarvex
-(~/.local/share/tarvex), where an installed program keeps its data.
-Each written file's full path is printed on a line of its own, the findings of a written
-script on standard error, each once. A script with errors is not written. check prints
-one finding a line, errors first: kind, output (smartkey, smartflow, both or csv), code,
-id, condition id, field, text, effect, separated by tabs. Errors go to standard error and
-end with a non-zero exit status.
+DIR — папка данных: в ней options.ini, DB/Tarvex.mdb и Files/; относительная папка в options.ini
+берётся от DIR. При driver=postgresql в разделе [db] файла options.ini команды работают с реестром
+на этом сервере PostgreSQL (host, port, name, user, sslmode раздела [db]); пароль берётся из
+PGPASSWORD или ~/.pgpass. init-db тогда создаёт таблицы реестра на сервере (но не там, где они уже
+есть), а copy-register копирует между DB/Tarvex.mdb и сервером; ни одна из копий ничего не
+перезаписывает. Без --app-dir папка данных — папка tarvex-cli, если в ней есть DB/ или options.ini
+(скопированная папка программы), иначе $XDG_DATA_HOME/tarvex (~/.local/share/tarvex), где данные
+хранит установленная программа.
+Полный путь каждого записанного файла печатается отдельной строкой, замечания к записанному скрипту —
+в стандартный поток ошибок, каждое один раз. Скрипт с ошибками не записывается. check печатает по
+замечанию в строке, сначала ошибки: вид, файл (smartkey, smartflow, both или csv), код, id авиакомпании,
+id условия, поле, текст, последствие, через табуляцию. Ошибки идут в стандартный поток ошибок, и код
+завершения тогда не нулевой.
 
---on writes the outputs as of that day instead of today: the scripts carry only the
-conditions in force on it, and the day stands in the file names and headings.
-report expiring prints one line each, tab-separated: code, airline id, condition id (empty
-for a contract), what ends (contract or condition), its last day (YYYY-MM-DD). N defaults
-to expirydays of section [params] of options.ini (14).
-)";
+--on записывает файлы на этот день вместо сегодняшнего: скрипты несут только условия, действующие в
+этот день, и день стоит в именах и заголовках файлов.
+report expiring печатает по строке, через табуляцию: код, id авиакомпании, id условия (пусто для
+договора), что кончается (contract или condition), последний день (ГГГГ-ММ-ДД). По умолчанию N —
+expirydays раздела [params] файла options.ini (14).
+)"_s;
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
@@ -88,43 +90,65 @@ int usageError(const QString& message) {
 struct Command {
     QString appDir;
     AppFolderKind appDirKind = AppFolderKind::Given;
-    QStringList words;              // the command and its arguments, options removed
-    QStringList flags;              // options other than --app-dir, those with a value included
-    QHash<QString, QString> values; // the value of each option that takes one
+    QStringList words;              // the command and its arguments
+    QStringList flags;              // the options given other than --app-dir, as "--name"
+    QHash<QString, QString> values; // the value of each option that takes one, by "--name"
+    bool help = false;
+    bool version = false;
 };
 
-// The options that take a value, given as "--on 01.03.2027" or "--on=01.03.2027".
-const QStringList kValueOptions{u"--app-dir"_s, u"--on"_s, u"--days"_s};
+// Every option of every command; each command then refuses those that are not its own.
+struct Option {
+    QString name;
+    bool takesValue = false;
+};
+const Option kOptions[] = {{u"app-dir"_s, true}, {u"on"_s, true},  {u"days"_s, true},  {u"remarks"_s}, {u"no-fees"_s},
+                           {u"demo"_s},          {u"to-server"_s}, {u"from-server"_s}, {u"version"_s}};
 
-std::optional<Command> parse(const QStringList& arguments, QString* problem) {
-    Command command;
-    const AppFolder located = locateAppFolder();
-    command.appDir = located.path;
-    command.appDirKind = located.kind;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        const QString name = argument.section(u'=', 0, 0);
-        if (kValueOptions.contains(name)) {
-            if (argument.contains(u'=')) {
-                command.values[name] = argument.section(u'=', 1);
-            } else if (++i < arguments.size()) {
-                command.values[name] = arguments[i];
-            } else {
-                *problem = u"%1 needs a value"_s.arg(name);
-                return std::nullopt;
-            }
-            if (name == u"--app-dir"_s)
-                command.appDirKind = AppFolderKind::Given;
-            else
-                command.flags << name;
-        } else if (argument.startsWith(u"--"_s)) {
-            command.flags << argument;
-        } else {
-            command.words << argument;
+// Why QCommandLineParser refused the arguments, in Russian: it words its own errors only in English.
+QString refusalOf(const QCommandLineParser& parser, const QStringList& arguments) {
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+        return u"нет такого параметра: %1%2"_s.arg(unknown.first().size() == 1 ? u"-"_s : u"--"_s, unknown.first());
+    for (const QString& argument : arguments) {
+        for (const Option& option : kOptions) {
+            if (!option.takesValue && argument.startsWith(u"--"_s + option.name + u'='))
+                return u"у параметра --%1 не бывает значения"_s.arg(option.name);
         }
     }
-    if (command.values.contains(u"--app-dir"_s))
-        command.appDir = appFolder(command.values.value(u"--app-dir"_s));
+    return u"после %1 нужно значение"_s.arg(arguments.last()); // the one way left: a value option at the end
+}
+
+std::optional<Command> parse(const QStringList& arguments, QString* problem) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
+    parser.addOption(help);
+    for (const Option& option : kOptions)
+        parser.addOption(option.takesValue ? QCommandLineOption(option.name, {}, u"value"_s)
+                                           : QCommandLineOption(option.name));
+    if (!parser.parse(arguments)) {
+        *problem = refusalOf(parser, arguments);
+        return std::nullopt;
+    }
+    Command command;
+    command.help = parser.isSet(help);
+    command.version = parser.isSet(u"version"_s);
+    command.words = parser.positionalArguments();
+    for (const Option& option : kOptions) {
+        if (!parser.isSet(option.name) || option.name == u"app-dir"_s || option.name == u"version"_s)
+            continue;
+        const QString flag = u"--"_s + option.name;
+        command.flags << flag;
+        if (option.takesValue)
+            command.values[flag] = parser.value(option.name);
+    }
+    if (parser.isSet(u"app-dir"_s)) {
+        command.appDir = appFolder(parser.value(u"app-dir"_s));
+        command.appDirKind = AppFolderKind::Given;
+    } else {
+        const AppFolder located = locateAppFolder();
+        command.appDir = located.path;
+        command.appDirKind = located.kind;
+    }
     return command; // appDir is empty when no folder was named and there is no user's data folder
 }
 
@@ -134,16 +158,16 @@ QString folderInUse(const Command& command) {
     QString origin;
     switch (command.appDirKind) {
     case AppFolderKind::Portable:
-        origin = u"the folder of tarvex-cli, which holds DB/ or options.ini"_s;
+        origin = u"папка tarvex-cli, в ней есть DB/ или options.ini"_s;
         break;
     case AppFolderKind::UserData:
-        origin = u"the user's data folder"_s;
+        origin = u"папка данных пользователя"_s;
         break;
     case AppFolderKind::Given:
-        origin = u"named by --app-dir"_s;
+        origin = u"указана в --app-dir"_s;
         break;
     }
-    return u"App folder in use: %1 (%2)\n"_s.arg(command.appDir, origin);
+    return u"Папка данных: %1 (%2)\n"_s.arg(command.appDir, origin);
 }
 
 // The day of --on, or a null date when it is not given.
@@ -153,7 +177,7 @@ std::optional<QDate> onDay(const Command& command, QString* problem) {
     const QString text = command.values.value(u"--on"_s);
     const QDate day = QDate::fromString(text, u"dd.MM.yyyy"_s);
     if (!day.isValid()) {
-        *problem = u"--on needs a day written DD.MM.YYYY, not \"%1\""_s.arg(text);
+        *problem = u"после --on нужен день в виде ДД.ММ.ГГГГ, а не «%1»"_s.arg(text);
         return std::nullopt;
     }
     return day;
@@ -162,7 +186,7 @@ std::optional<QDate> onDay(const Command& command, QString* problem) {
 bool onlyFlags(const Command& command, const QStringList& allowed, QString* problem) {
     for (const QString& flag : command.flags) {
         if (!allowed.contains(flag)) {
-            *problem = u"unknown option %1 for this command"_s.arg(flag);
+            *problem = u"у этой команды нет параметра %1"_s.arg(flag);
             return false;
         }
     }
@@ -202,7 +226,7 @@ int copyRegister(const Command& command) {
     const bool toServer = command.flags == QStringList{u"--to-server"_s} && command.words.size() == 1;
     const bool fromServer = command.flags == QStringList{u"--from-server"_s} && command.words.size() == 2;
     if (!toServer && !fromServer)
-        return usageError(u"copy-register needs --to-server, or --from-server and a file"_s);
+        return usageError(u"copy-register: укажите --to-server или --from-server и имя файла"_s);
     const Options options(command.appDir);
     options.checkReadable();
     if (options.registerEngine() != RegisterEngine::Postgres)
@@ -229,7 +253,9 @@ std::optional<GenerationRequest> requestFor(const Command& command, QString* pro
     const QString what = command.words.value(1);
     const OutputEntry* output = outputNamed(what);
     if (!output) {
-        *problem = what.isEmpty() ? u"generate needs an output"_s : u"unknown output \"%1\""_s.arg(what);
+        *problem = what.isEmpty()
+                       ? u"generate: не указано, какой файл записать (smartkey, smartflow, excel, csv или all)"_s
+                       : u"generate: нет файла «%1» (есть smartkey, smartflow, excel, csv и all)"_s.arg(what);
         return std::nullopt;
     }
     GenerationRequest request;
@@ -243,7 +269,7 @@ std::optional<GenerationRequest> requestFor(const Command& command, QString* pro
         allowed << u"--no-fees"_s << u"--on"_s;
     }
     if (command.words.size() > 2) {
-        *problem = u"unexpected argument \"%1\""_s.arg(command.words[2]);
+        *problem = u"лишний аргумент «%1»"_s.arg(command.words[2]);
         return std::nullopt;
     }
     if (!onlyFlags(command, allowed, problem))
@@ -287,7 +313,7 @@ int generate(const Command& command) {
     std::optional<QDate> day = QDate();
     if (all) {
         if (command.words.size() > 2 || !onlyFlags(command, {u"--on"_s}, &problem) || !(day = onDay(command, &problem)))
-            return usageError(problem.isEmpty() ? u"generate all takes no arguments"_s : problem);
+            return usageError(problem.isEmpty() ? u"у generate all нет аргументов"_s : problem);
     } else if (!(request = requestFor(command, &problem))) {
         return usageError(problem);
     }
@@ -323,14 +349,14 @@ int reportExpiring(const Command& command) {
     QString problem;
     if (command.words.value(1) != u"expiring"_s || command.words.size() > 2 ||
         !onlyFlags(command, {u"--days"_s}, &problem))
-        return usageError(problem.isEmpty() ? u"report needs the word expiring and nothing more"_s : problem);
+        return usageError(problem.isEmpty() ? u"report: укажите expiring и больше ничего"_s : problem);
     const Options options(command.appDir);
     int days = 0;
     if (command.values.contains(u"--days"_s)) {
         bool whole = false;
         days = command.values.value(u"--days"_s).toInt(&whole);
         if (!whole || days < 0)
-            return usageError(u"--days needs a whole number of days, 0 or more"_s);
+            return usageError(u"после --days нужно целое число дней, 0 или больше"_s);
     } else {
         options.checkReadable();
         days = options.expiryWarningDays();
@@ -362,17 +388,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(u"tarvex-cli"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVEX_VERSION));
 
-    const QStringList arguments = QCoreApplication::arguments();
     QString problem;
-    const std::optional<Command> command = parse(arguments, &problem);
-    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s)) {
-        out() << kUsage;
-        if (command)
-            out() << u"\n"_s << folderInUse(*command);
-        return 0;
-    }
+    const std::optional<Command> command = parse(QCoreApplication::arguments(), &problem);
     if (!command)
         return usageError(problem);
+    if (command->help) {
+        out() << kUsage << u"\n"_s << folderInUse(*command);
+        return 0;
+    }
+    if (command->version) {
+        out() << u"tarvex-cli "_s << QCoreApplication::applicationVersion() << Qt::endl;
+        return 0;
+    }
     if (command->appDir.isEmpty()) {
         err() << noUserDataFolderMessage() << u" (--app-dir DIR)"_s << Qt::endl;
         return kExitFailure;
@@ -382,7 +409,7 @@ int main(int argc, char* argv[]) {
         const QString verb = command->words.value(0);
         if (verb == u"init-db"_s) {
             if (command->words.size() > 1 || !onlyFlags(*command, {u"--demo"_s}, &problem))
-                return usageError(problem.isEmpty() ? u"init-db takes no arguments"_s : problem);
+                return usageError(problem.isEmpty() ? u"у init-db нет аргументов"_s : problem);
             return initDatabase(*command);
         }
         if (verb == u"copy-register"_s)
@@ -393,12 +420,12 @@ int main(int argc, char* argv[]) {
             std::optional<QDate> day;
             if (command->words.size() > 1 || !onlyFlags(*command, {u"--on"_s}, &problem) ||
                 !(day = onDay(*command, &problem)))
-                return usageError(problem.isEmpty() ? u"check takes no arguments"_s : problem);
+                return usageError(problem.isEmpty() ? u"у check нет аргументов"_s : problem);
             return checkCommand(command->appDir, day->isNull() ? QDate::currentDate() : *day, out());
         }
         if (verb == u"report"_s)
             return reportExpiring(*command);
-        return usageError(verb.isEmpty() ? u"no command given"_s : u"unknown command \"%1\""_s.arg(verb));
+        return usageError(verb.isEmpty() ? u"не указана команда"_s : u"нет команды «%1»"_s.arg(verb));
     } catch (const TarvexError& error) {
         err() << error.message() << Qt::endl;
         return kExitFailure;

@@ -101,30 +101,55 @@ void runSql(const QString& databasePath, const QString& statement) {
 class TestCli : public QObject {
     Q_OBJECT
 private slots:
+    // A command line the tool cannot take is named in Russian on the first line, the usage follows,
+    // and nothing is written.
     void helpAndUsageErrors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("help") << QStringList{u"--help"_s} << 0;
-        QTest::newRow("no command") << QStringList{} << 2;
-        QTest::newRow("unknown command") << QStringList{u"export"_s} << 2;
-        QTest::newRow("unknown output") << QStringList{u"generate"_s, u"pdf"_s} << 2;
-        QTest::newRow("option of another output") << QStringList{u"generate"_s, u"csv"_s, u"--remarks"_s} << 2;
-        QTest::newRow("extra argument") << QStringList{u"generate"_s, u"all"_s, u"now"_s} << 2;
-        QTest::newRow("day not a day") << QStringList{u"generate"_s, u"all"_s, u"--on"_s, u"31.02.2027"_s} << 2;
-        QTest::newRow("day written the other way") << QStringList{u"check"_s, u"--on=2027-03-01"_s} << 2;
-        QTest::newRow("day without a value") << QStringList{u"generate"_s, u"smartkey"_s, u"--on"_s} << 2;
-        QTest::newRow("day for the list") << QStringList{u"generate"_s, u"csv"_s, u"--on"_s, u"01.03.2027"_s} << 2;
-        QTest::newRow("report of what") << QStringList{u"report"_s, u"expired"_s} << 2;
-        QTest::newRow("days not a number") << QStringList{u"report"_s, u"expiring"_s, u"--days"_s, u"two"_s} << 2;
+        QTest::addColumn<QString>("firstLine"); // of the standard output for help, else of the errors
+        QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"Использование:"_s;
+        QTest::newRow("no command") << QStringList{} << 2 << u"не указана команда"_s;
+        QTest::newRow("unknown command") << QStringList{u"export"_s} << 2 << u"нет команды «export»"_s;
+        QTest::newRow("unknown output") << QStringList{u"generate"_s, u"pdf"_s} << 2
+                                        << u"generate: нет файла «pdf» (есть smartkey, smartflow, excel, csv и all)"_s;
+        QTest::newRow("option of another output")
+            << QStringList{u"generate"_s, u"csv"_s, u"--remarks"_s} << 2 << u"у этой команды нет параметра --remarks"_s;
+        QTest::newRow("extra argument") << QStringList{u"generate"_s, u"all"_s, u"now"_s} << 2
+                                        << u"у generate all нет аргументов"_s;
+        QTest::newRow("day not a day") << QStringList{u"generate"_s, u"all"_s, u"--on"_s, u"31.02.2027"_s} << 2
+                                       << u"после --on нужен день в виде ДД.ММ.ГГГГ, а не «31.02.2027»"_s;
+        QTest::newRow("day written the other way") << QStringList{u"check"_s, u"--on=2027-03-01"_s} << 2
+                                                   << u"после --on нужен день в виде ДД.ММ.ГГГГ, а не «2027-03-01»"_s;
+        QTest::newRow("day without a value")
+            << QStringList{u"generate"_s, u"smartkey"_s, u"--on"_s} << 2 << u"после --on нужно значение"_s;
+        QTest::newRow("day for the list") << QStringList{u"generate"_s, u"csv"_s, u"--on"_s, u"01.03.2027"_s} << 2
+                                          << u"у этой команды нет параметра --on"_s;
+        QTest::newRow("report of what") << QStringList{u"report"_s, u"expired"_s} << 2
+                                        << u"report: укажите expiring и больше ничего"_s;
+        QTest::newRow("days not a number") << QStringList{u"report"_s, u"expiring"_s, u"--days"_s, u"two"_s} << 2
+                                           << u"после --days нужно целое число дней, 0 или больше"_s;
+        QTest::newRow("no such option") << QStringList{u"generate"_s, u"csv"_s, u"--bogus"_s} << 2
+                                        << u"нет такого параметра: --bogus"_s;
+        QTest::newRow("a value for a switch") << QStringList{u"generate"_s, u"smartkey"_s, u"--remarks=yes"_s} << 2
+                                              << u"у параметра --remarks не бывает значения"_s;
     }
     void helpAndUsageErrors() {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
+        QFETCH(QString, firstLine);
         QTemporaryDir empty;
         const Outcome outcome = runCli(empty.path(), arguments);
         QCOMPARE(outcome.exitCode, exitCode);
-        QVERIFY((exitCode == 0 ? outcome.out : outcome.err).contains(u"Usage:"_s));
+        const QString said = exitCode == 0 ? outcome.out : outcome.err;
+        QCOMPARE(said.section(u'\n', 0, 0), firstLine);
+        QVERIFY2(said.contains(u"\nИспользование:\n"_s) || said.startsWith(u"Использование:\n"_s), qPrintable(said));
         QVERIFY(QDir(empty.path()).isEmpty());
+    }
+
+    void versionIsPrinted() {
+        const Outcome outcome = runTool({u"--version"_s});
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.out, u"tarvex-cli %1\n"_s.arg(QStringLiteral(TARVEX_VERSION)));
     }
 
     // Contracts and conditions ending within the days asked for, or by default within those of
@@ -175,7 +200,7 @@ private slots:
 
         const Outcome help = runTool({u"--help"_s}, {}, environment);
         QCOMPARE(help.exitCode, 0);
-        QVERIFY2(help.out.endsWith(u"\nApp folder in use: %1 (the user's data folder)\n"_s.arg(folder)),
+        QVERIFY2(help.out.endsWith(u"\nПапка данных: %1 (папка данных пользователя)\n"_s.arg(folder)),
                  qPrintable(help.out));
         QVERIFY(QDir(home.path()).isEmpty());
 
@@ -185,7 +210,7 @@ private slots:
         QVERIFY(QFileInfo(folder + u"Files"_s).isDir());
 
         const Outcome named = runCli(home.path() + u"/elsewhere"_s, {u"--help"_s});
-        QVERIFY2(named.out.endsWith(u"\nApp folder in use: %1/elsewhere/ (named by --app-dir)\n"_s.arg(home.path())),
+        QVERIFY2(named.out.endsWith(u"\nПапка данных: %1/elsewhere/ (указана в --app-dir)\n"_s.arg(home.path())),
                  qPrintable(named.out));
     }
 

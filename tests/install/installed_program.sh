@@ -44,7 +44,7 @@ as_user() {
     env -u XDG_DATA_HOME HOME="$home" "$@"
 }
 
-as_user "$prefix/bin/tarvex-cli" --help | grep -qxF "App folder in use: $data/ (the user's data folder)" ||
+as_user "$prefix/bin/tarvex-cli" --help | grep -qxF "Папка данных: $data/ (папка данных пользователя)" ||
     fail "tarvex-cli --help does not name the user's data folder"
 # The demo brings the settings of every task of "Create all".
 [ "$(as_user "$prefix/bin/tarvex-cli" init-db --demo)" = "$data/DB/Tarvex.mdb
