@@ -14,9 +14,11 @@ find "$TARVEX_ROOT" -type d \( -name .git -o -exec test -e '{}/CMakeCache.txt' '
 # The tests start a throwaway PostgreSQL server of their own; here one that cannot start fails them.
 export TARVEX_REQUIRE_POSTGRESQL=1
 
-build "$TARVEX_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_WERROR=ON
+# The tests need no debugging information: the normal build is a release build, and the sanitizer
+# build keeps only the line tables its reports name the lines with.
+build "$TARVEX_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DTARVEX_WERROR=ON
 ctest --test-dir "$TARVEX_ROOT/build" --parallel "$(nproc)" --output-on-failure --timeout 600
 
-build "$TARVEX_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON
+build "$TARVEX_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTARVEX_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$TARVEX_ROOT/build-asan" --parallel "$(nproc)" --output-on-failure --timeout 900

@@ -10,6 +10,10 @@ namespace tarvex {
 
 class RegisterStore;
 
+// How the messages of a source name the table that could not be read.
+inline const QString kAirlinesSubject = QStringLiteral("авиакомпании (tbMain)");
+inline const QString kConditionsSubject = QStringLiteral("условия авиакомпаний (tbComm)");
+
 // What an engine gives AirlineStream: the airlines in code order, and for each airline in
 // turn its conditions in the order they were created, read inside one read transaction
 // that the source holds while it lives. Every method throws StoreError when the engine refuses.

@@ -15,9 +15,6 @@ namespace tarvex {
 
 namespace {
 
-const QString kAirlinesSubject = u"авиакомпании (tbMain)"_s;
-const QString kConditionsSubject = u"условия авиакомпаний (tbComm)"_s;
-
 // Rows fetched from a cursor at a time: few round trips, and little held at once.
 constexpr int kBatchRows = 2000;
 

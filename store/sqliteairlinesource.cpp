@@ -19,9 +19,6 @@ namespace tarvex {
 
 namespace {
 
-const QString kAirlinesSubject = u"авиакомпании (tbMain)"_s;
-const QString kConditionsSubject = u"условия авиакомпаний (tbComm)"_s;
-
 // Steps a statement; true on a row, false at its end. Throws the refusal of reading the subject.
 bool stepRow(sqlite3_stmt* statement, const QString& subject) {
     const int step = sqlite3_step(statement);

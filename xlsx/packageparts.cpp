@@ -15,6 +15,7 @@ constexpr const char* kDocumentRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* kPackageRelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
 const std::string kDocumentRelationshipType = std::string(kDocumentRelationshipsNamespace) + '/';
+const std::string kCorePropertiesType = std::string(kPackageRelationshipsNamespace) + "/metadata/core-properties";
 
 std::string numbered(std::string_view prefix, int number, std::string_view suffix = {}) {
     std::string text(prefix);
@@ -69,8 +70,7 @@ bool writeRootRelationshipsPart(ByteSink& sink) {
     beginRelationships(xml);
     writeRelationship(xml, "rId1", kDocumentRelationshipType + "officeDocument", "xl/workbook.xml");
     writeRelationship(xml, "rId2", kDocumentRelationshipType + "extended-properties", "docProps/app.xml");
-    writeRelationship(xml, "rId3", std::string(kPackageRelationshipsNamespace) + "/metadata/core-properties",
-                      "docProps/core.xml");
+    writeRelationship(xml, "rId3", kCorePropertiesType, "docProps/core.xml");
     xml.close("Relationships");
     return xml.finish();
 }
