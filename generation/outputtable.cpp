@@ -73,6 +73,12 @@ private:
     AirlineListCsv m_list;
 };
 
+// A script's file: named by its settings, "-with-remarks" when it carries them.
+template <OutputNaming (Options::*naming)() const>
+QString scriptPath(const OutputOrder& order) {
+    return composeOutputName((order.options.*naming)(), kScriptExtension, order.request.withRemarks, order.day());
+}
+
 template <typename Composer>
 std::unique_ptr<OutputComposer> composerOf(const OutputOrder& order) {
     if constexpr (std::is_constructible_v<Composer, const OutputOrder&>)
@@ -89,11 +95,7 @@ const OutputEntry kOutputs[] = {
      .hasTaskOption = true,
      .checked = true,
      .readOnlyNotice = u"Файл защищен от записи",
-     .path =
-         [](const OutputOrder& order) {
-             return composeOutputName(order.options.smartKeyNaming(), kScriptExtension, order.request.withRemarks,
-                                      order.day());
-         },
+     .path = scriptPath<&Options::smartKeyNaming>,
      .compose = composerOf<SmartKeyComposer>},
     {.kind = OutputKind::SmartFlow,
      .word = u"smartflow",
@@ -102,11 +104,7 @@ const OutputEntry kOutputs[] = {
      .hasTaskOption = true,
      .checked = true,
      .readOnlyNotice = u"Файл защищен от записи",
-     .path =
-         [](const OutputOrder& order) {
-             return composeOutputName(order.options.smartFlowNaming(), kScriptExtension, order.request.withRemarks,
-                                      order.day());
-         },
+     .path = scriptPath<&Options::smartFlowNaming>,
      .compose = composerOf<SmartFlowComposer>},
     {.kind = OutputKind::Workbook,
      .word = u"excel",
