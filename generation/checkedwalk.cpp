@@ -64,7 +64,6 @@ bool walkChecked(RegisterStore& store, AirlineSink& script, const CheckSettings&
 }
 
 ScriptFindings checkRegister(RegisterStore& store, const Options& options, QDate onDay) {
-    store.resetAirlineView();
     ScriptCheck check(checkSettingsFrom(options, true, onDay));
     RunObserver quiet;
     walkAirlines(store, check, quiet);

@@ -57,7 +57,6 @@ RunResult GenerationRun::run(const GenerationRequest& request) {
             m_store.requireIntact();
             m_registerChecked = true;
         }
-        m_store.resetAirlineView();
         RunResult result = writeOutput(request);
         result.kind = request.kind;
         return result;

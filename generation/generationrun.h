@@ -44,10 +44,10 @@ struct RunResult {
     OutputKind kind = {};      // the output asked for
 };
 
-// The frame every output is written in: the airline list is reset to all airlines in
-// code order, the output name is composed from the settings, a read-only target is
-// refused, the file is created, the airlines are walked with progress, and the file
-// is put in place only when it is complete. Only the writer differs between outputs.
+// The frame every output is written in: the output name is composed from the settings, a
+// read-only target is refused, the file is created, every airline is read from the register
+// in code order with progress, whatever a window shows, and the file is put in place only when
+// it is complete. What differs between outputs is their row of the output table.
 class GenerationRun {
 public:
     GenerationRun(RegisterStore& store, const Options& options, RunObserver& observer);

@@ -161,7 +161,7 @@ private slots:
         m_folder->openStore(); // rows added behind the cursors' back show at the next opening
         m_run = std::make_unique<GenerationRun>(m_folder->store(), *m_options, m_observer);
 
-        // A search in force and a configured output folder change nothing.
+        // A search in force and a configured output folder change nothing, and the search is left to the window.
         m_folder->store().airlines().setFilter(SearchFilter{u"SU"_s, {u"AirCode"_s}});
         m_folder->store().airlines().setFiltered(true);
         m_folder->writeOptions("[script]\r\npath=/nonexistent\r\n[xls]\r\npath=/nonexistent\r\n");
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(result.status, RunResult::Status::Written);
         QCOMPARE(result.filePath, m_folder->filesDir() + u"/Tarvex_AviaList.csv"_s);
         QCOMPARE(readFile(result.filePath), readFile(QStringLiteral(TARVEX_TEST_DATA_DIR "/csv/airlines.csv")));
-        QVERIFY(!m_folder->store().airlines().isFiltered());
+        QVERIFY(m_folder->store().airlines().isFiltered());
         QCOMPARE(m_observer.events, (QStringList{u"started"_s, u"ended"_s}));
         QCOMPARE(m_observer.lastShare, 100);
     }
