@@ -10,6 +10,7 @@ function(tarvex_add_test name)
     set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
     file(MAKE_DIRECTORY ${home})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/privatehome.cpp)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON) # each test is a QObject
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
     tarvex_precompiled(${name})
     target_compile_definitions(${name} PRIVATE
