@@ -63,13 +63,16 @@ void IniFile::checkReadable() const {
     readContents();
 }
 
-QString IniFile::readContents() const {
-    LoadResult loaded = load(m_path);
-    if (!loaded.failure.isEmpty()) {
-        throw SettingsError(
-            u"Не удалось прочитать файл настроек %1: %2"_s.arg(QFileInfo(m_path).absoluteFilePath(), loaded.failure));
+const QString& IniFile::readContents() const {
+    if (!m_loaded) {
+        LoadResult loaded = load(m_path);
+        if (!loaded.failure.isEmpty()) {
+            throw SettingsError(u"Не удалось прочитать файл настроек %1: %2"_s.arg(QFileInfo(m_path).absoluteFilePath(),
+                                                                                   loaded.failure));
+        }
+        m_loaded = std::move(loaded.contents.text);
     }
-    return loaded.contents.text;
+    return *m_loaded;
 }
 
 QString IniFile::readText(QStringView section, QStringView key, const QString& defaultValue) const {
@@ -103,6 +106,7 @@ bool IniFile::eraseSection(QStringView section) {
 
 bool IniFile::rewrite(const std::function<QString(QStringView)>& edit) {
     m_errorString.clear();
+    m_loaded.reset(); // what the write leaves is read anew, with whatever others wrote before it
     // A file that exists but cannot be read must not be replaced by one holding only the new key.
     LoadResult loaded = load(m_path);
     QString reason = loaded.failure;

@@ -7,11 +7,13 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 namespace tarvex {
 
-// The settings file as the program reads and writes it. Every call opens the file, does its work and closes it
-// again; nothing is kept between calls, so a write is seen by the very next read. A missing file reads as empty,
+// The settings file as the program reads and writes it. The file is read once, at the first read, and every
+// later read takes the same text: one command works with one state of its settings, however often it asks.
+// A write reads the file anew, writes it whole and is seen by the very next read. A missing file reads as empty,
 // so every reader returns its default. A file that exists but cannot be read (no permission, a folder or a pipe
 // in its place, a failing read) makes every reader throw SettingsError: defaults in place of the user's values
 // would quietly write outputs elsewhere.
@@ -43,11 +45,12 @@ public:
     QString errorString() const { return m_errorString; }
 
 private:
-    QString readContents() const;
+    const QString& readContents() const;
     bool rewrite(const std::function<QString(QStringView)>& edit);
 
     QString m_path;
     QString m_errorString;
+    mutable std::optional<QString> m_loaded; // the text of the first read, until a write
 };
 
 } // namespace tarvex

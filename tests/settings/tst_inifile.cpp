@@ -90,6 +90,7 @@ private slots:
     void readsIntegers();
     void readsSectionLinesInFileOrder();
     void missingFileReadsDefaults();
+    void onceReadTheSettingsStayUntilWritten();
     void cutsLongValues_data();
     void cutsLongValues();
     void readsWindows1251File();
@@ -203,6 +204,24 @@ void TestIniFile::readsSectionLinesInFileOrder() {
     const QList<IniEntry> firstParams = ini.readSectionLines(u"params");
     QCOMPARE(firstParams.size(), 6);
     QCOMPARE(firstParams.last(), (IniEntry{u"Dup"_s, u"third"_s}));
+}
+
+// A command reads its settings once: another program changing the file meanwhile does not mix two
+// states of the settings into one command; the command's own write is read back at once, with
+// what the other program wrote.
+void TestIniFile::onceReadTheSettingsStayUntilWritten() {
+    const QString path = tempPath(u"options.ini"_s);
+    writeBytes(path, "[script]\npath=/first\n[xls]\nname=Book\n");
+    IniFile ini(path);
+    QCOMPARE(ini.readText(u"script", u"path", {}), u"/first"_s);
+    writeBytes(path, "[script]\npath=/second\n[xls]\nname=Other\n");
+    QCOMPARE(ini.readText(u"script", u"path", {}), u"/first"_s);
+    QCOMPARE(ini.readText(u"xls", u"name", {}), u"Book"_s);
+    QCOMPARE(IniFile(path).readText(u"script", u"path", {}), u"/second"_s);
+
+    QVERIFY(ini.writeText(u"params", u"header", u"Агентство"));
+    QCOMPARE(ini.readText(u"params", u"header", {}), u"Агентство"_s);
+    QCOMPARE(ini.readText(u"xls", u"name", {}), u"Other"_s);
 }
 
 void TestIniFile::missingFileReadsDefaults() {
