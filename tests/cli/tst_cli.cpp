@@ -48,6 +48,12 @@ Outcome runCli(const QString& appDir, const QStringList& arguments, const QStrin
     return runTool(QStringList{u"--app-dir"_s, appDir} + arguments, workingFolder);
 }
 
+// Whether the tool refused the register as damaged, naming it, and wrote nothing to standard output.
+bool refusedAsDamaged(const Outcome& outcome, const QString& databasePath) {
+    return outcome.exitCode == 1 && outcome.out.isEmpty() &&
+           outcome.err.startsWith(u"База данных %1 повреждена: "_s.arg(databasePath));
+}
+
 // Every file and folder under the folder, with the content of each file.
 QMap<QString, QByteArray> snapshot(const QString& folder) {
     QMap<QString, QByteArray> entries;
@@ -350,18 +356,12 @@ private slots:
         misindexConditionOwners(folder.databasePath(), u"3 - ComId"_s);
 
         const Outcome outcome = runCli(folder.appDir(), {u"generate"_s, u"all"_s});
-        QCOMPARE(outcome.exitCode, 1);
-        QVERIFY(outcome.out.isEmpty());
-        QVERIFY2(outcome.err.startsWith(u"База данных %1 повреждена: "_s.arg(folder.databasePath())),
-                 qPrintable(outcome.err));
+        QVERIFY2(refusedAsDamaged(outcome, folder.databasePath()), qPrintable(outcome.err));
         QCOMPARE(outcome.err.count(u"повреждена"_s), 1);
         QVERIFY(QDir(folder.filesDir()).isEmpty());
         // Nor are the findings of the check taken from it.
         const Outcome check = runCli(folder.appDir(), {u"check"_s});
-        QCOMPARE(check.exitCode, 1);
-        QVERIFY(check.out.isEmpty());
-        QVERIFY2(check.err.startsWith(u"База данных %1 повреждена: "_s.arg(folder.databasePath())),
-                 qPrintable(check.err));
+        QVERIFY2(refusedAsDamaged(check, folder.databasePath()), qPrintable(check.err));
     }
 
     // The report reads only a register found sound, and a last day it cannot read is an error
@@ -386,10 +386,7 @@ private slots:
         runSql(folder.databasePath(), u"UPDATE tbMain SET DogDate = NULL WHERE AirCode = 'EK'"_s);
         misindexConditionOwners(folder.databasePath(), u"3 - ComId"_s);
         const Outcome damaged = runCli(folder.appDir(), {u"report"_s, u"expiring"_s});
-        QCOMPARE(damaged.exitCode, 1);
-        QVERIFY(damaged.out.isEmpty());
-        QVERIFY2(damaged.err.startsWith(u"База данных %1 повреждена: "_s.arg(folder.databasePath())),
-                 qPrintable(damaged.err));
+        QVERIFY2(refusedAsDamaged(damaged, folder.databasePath()), qPrintable(damaged.err));
     }
 
     // "generate all" names the lines of [group] that select nothing, and a run that would write
