@@ -12,9 +12,6 @@ namespace tarvex {
 
 namespace {
 
-// As many findings as a message box shows without growing past the screen.
-constexpr qsizetype kListedInMessage = 10;
-
 // The output column: the tarvex-cli word of the one output concerned, or "both" for the two scripts.
 QStringView outputsWord(OutputKinds outputs) {
     if (outputs == kScripts)
@@ -115,19 +112,19 @@ QString findingLine(const ScriptFinding& finding) {
     return line;
 }
 
-QString messageWithFindings(const QString& message, const ScriptFindings& findings) {
+QString messageWithFindings(const QString& message, const ScriptFindings& findings, qsizetype listed) {
     QStringList lines;
     for (const ScriptFinding& finding : errorsFirst(findings))
         lines << findingText(finding);
     return listWithinMessage(message, lines,
-                             u"…и ещё замечаний: %1 (все — в таблице по команде «Только с замечаниями»)."_s);
+                             u"…и ещё замечаний: %1 (все — в таблице по команде «Только с замечаниями»)."_s, listed);
 }
 
-QString listWithinMessage(const QString& message, const QStringList& lines, const QString& more) {
+QString listWithinMessage(const QString& message, const QStringList& lines, const QString& more, qsizetype listed) {
     QStringList shown{message, QString()};
-    shown << lines.first(std::min(lines.size(), kListedInMessage));
-    if (lines.size() > kListedInMessage)
-        shown << more.arg(lines.size() - kListedInMessage);
+    shown << lines.first(std::min(lines.size(), listed));
+    if (lines.size() > listed)
+        shown << more.arg(lines.size() - listed);
     return shown.join(u'\n');
 }
 

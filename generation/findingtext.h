@@ -7,6 +7,9 @@
 
 namespace tarvex {
 
+// As many lines as a message box shows without growing past the screen.
+inline constexpr qsizetype kListedInMessage = 10;
+
 // "Ошибка" or "Предупреждение".
 QString findingKindText(FindingKind kind);
 
@@ -26,10 +29,12 @@ QString findingLine(const ScriptFinding& finding);
 
 // The message and, below it, the findings as findingText() lines, errors first. A long
 // list is cut and says how many findings it leaves out, so a message box stays on screen.
-QString messageWithFindings(const QString& message, const ScriptFindings& findings);
+QString messageWithFindings(const QString& message, const ScriptFindings& findings,
+                            qsizetype listed = kListedInMessage);
 
-// The message and, below it, the lines: as many as a message box shows, then `more` with the
-// number left out in place of %1.
-QString listWithinMessage(const QString& message, const QStringList& lines, const QString& more);
+// The message and, below it, the first `listed` lines, then `more` with the number left out in
+// place of %1.
+QString listWithinMessage(const QString& message, const QStringList& lines, const QString& more,
+                          qsizetype listed = kListedInMessage);
 
 } // namespace tarvex

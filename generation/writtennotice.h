@@ -9,7 +9,7 @@ struct RunResult;
 
 // What the user should know about the files a run of several outputs wrote: for each written file
 // with findings of the script check or warnings, a paragraph that names the output and the file and
-// lists them, a long list cut as a message box needs. Empty when no written file has any.
+// lists them; the files share the lines one message box shows. Empty when no written file has any.
 QString writtenFilesNotice(const QList<RunResult>& results);
 
 } // namespace tarvex

@@ -1,8 +1,10 @@
 #include "generation/findingtext.h"
+#include "generation/generationrun.h"
 #include "generation/scriptcheck.h"
 #include "generation/showntext.h"
 #include "generation/smartflowscript.h"
 #include "generation/smartkeyscript.h"
+#include "generation/writtennotice.h"
 #include "testregisters.h"
 
 #include <QTest>
@@ -100,6 +102,7 @@ private slots:
     void findingTextForTheAgent_data();
     void findingTextForTheAgent();
     void messageListsErrorsFirstAndStaysShort();
+    void noticeOfSeveralFilesSharesOneBox();
     void roughRates_data();
     void roughRates();
 };
@@ -427,6 +430,40 @@ void TestScriptCheck::findingTextForTheAgent() {
     QFETCH(ScriptFinding, finding);
     QFETCH(QString, expected);
     QCOMPARE(findingText(finding), expected);
+}
+
+// Create all tells the findings of every file it wrote in one box: the files share the lines
+// the box shows, and each file still says how many it leaves out.
+void TestScriptCheck::noticeOfSeveralFilesSharesOneBox() {
+    ScriptFindings findings;
+    for (int i = 0; i < 8; ++i)
+        findings << ScriptFinding{FindingKind::Warning, kScripts,     u"W%1"_s.arg(i), i,
+                                  std::nullopt,         u"AirName"_s, u"w"_s,          u"предупреждение"_s};
+    const auto written = [](OutputKind kind, const QString& path) {
+        RunResult result;
+        result.status = RunResult::Status::Written;
+        result.kind = kind;
+        result.filePath = path;
+        return result;
+    };
+    RunResult smartKey = written(OutputKind::SmartKey, u"/f/key.txt"_s);
+    smartKey.findings = findings;
+    RunResult smartFlow = written(OutputKind::SmartFlow, u"/f/flow.txt"_s);
+    smartFlow.findings = findings;
+    RunResult workbook = written(OutputKind::Workbook, u"/f/book.xlsx"_s);
+    workbook.warnings = {u"обрезано 1"_s, u"обрезано 2"_s};
+    const RunResult list = written(OutputKind::AirlineList, u"/f/list.csv"_s);
+
+    const QStringList paragraphs = writtenFilesNotice({smartKey, smartFlow, workbook, list}).split(u"\n\n"_s);
+    QCOMPARE(paragraphs.size(), 6); // a heading and the lines of each file with anything to tell
+    QVERIFY(paragraphs[0].startsWith(u"Файл Smart Key записан"_s));
+    QCOMPARE(paragraphs[1].count(u'\n'), 7); // all eight
+    QVERIFY(paragraphs[2].startsWith(u"Файл Smart Flow записан"_s));
+    const QStringList flowLines = paragraphs[3].split(u'\n');
+    QCOMPARE(flowLines.size(), 3); // the two lines left, and how many more
+    QVERIFY2(flowLines[2].contains(u"ещё замечаний: 6"_s), qPrintable(flowLines[2]));
+    QCOMPARE(paragraphs[4], u"Файл Excel записан с предупреждениями: /f/book.xlsx"_s);
+    QCOMPARE(paragraphs[5], u"…и ещё предупреждений: 2."_s);
 }
 
 void TestScriptCheck::messageListsErrorsFirstAndStaysShort() {
