@@ -2,8 +2,8 @@
 
 #include "generation/checkedwalk.h"
 #include "generation/findingtext.h"
-#include "registeropening.h"
 #include "settings/options.h"
+#include "store/registeropening.h"
 #include "store/registerstore.h"
 
 namespace tarvex {
@@ -17,7 +17,7 @@ void printFindings(QTextStream& stream, const ScriptFindings& findings) {
 int checkCommand(const QString& appDir, QDate onDay, QTextStream& out) {
     const Options options(appDir);
     RegisterStore store;
-    openRegisterForOutputs(store, appDir, options);
+    openRegister(store, options.registerChoice(), RegisterStore::Use::ForOutputs);
     store.requireIntact(); // a damaged file would give findings of the wrong airlines
     const ScriptFindings findings = checkRegister(store, options, onDay);
     printFindings(out, findings);

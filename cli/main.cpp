@@ -9,15 +9,13 @@
 #include "generation/generationrun.h"
 #include "generation/outputtable.h"
 #include "generation/runobserver.h"
-#include "registeropening.h"
 #include "settings/appfolder.h"
 #include "settings/options.h"
 #include "settings/settingserror.h"
 #include "store/expiry.h"
-#include "store/registercopy.h"
-#include "store/registercreation.h"
+#include "store/postgresql/registercopy.h"
+#include "store/registeropening.h"
 #include "store/registerstore.h"
-#include "store/serverregistercreation.h"
 #include "store/storeerror.h"
 
 #include <QCommandLineParser>
@@ -193,27 +191,12 @@ bool onlyFlags(const Command& command, const QStringList& allowed, QString* prob
     return true;
 }
 
-// The demo register made in memory and copied to the server as its tables are created.
-QString initServerDemo(const ServerAddress& address) {
-    RegisterStore demo;
-    demo.openInMemory(u"демонстрационный реестр"_s);
-    addDemoRegister(demo);
-    return createServerRegister(address, [&](QSqlDatabase& server) { copyRowsToServer(demo, server); });
-}
-
 int initDatabase(const Command& command) {
     const Options options(command.appDir);
     const bool demo = command.flags.contains(u"--demo"_s);
-    if (options.registerEngine() == RegisterEngine::Postgres) {
-        const ServerAddress address = options.serverAddress();
-        out() << (demo ? initServerDemo(address) : createServerRegister(address)) << Qt::endl;
-        createOutputFolder(command.appDir);
-        return 0;
-    }
-    const QString path = RegisterStore::databasePath(command.appDir);
-    createRegister(path, demo ? RegisterFill(addDemoRegister) : RegisterFill());
+    out() << createChosenRegister(options.registerChoice(), demo ? RegisterFill(addDemoRegister) : RegisterFill())
+          << Qt::endl;
     createOutputFolder(command.appDir);
-    out() << path << Qt::endl;
     if (demo) {
         if (const QString written = addDemoOptions(command.appDir); !written.isEmpty())
             out() << written << Qt::endl;
@@ -229,12 +212,13 @@ int copyRegister(const Command& command) {
         return usageError(u"copy-register: укажите --to-server или --from-server и имя файла"_s);
     const Options options(command.appDir);
     options.checkReadable();
-    if (options.registerEngine() != RegisterEngine::Postgres)
+    const RegisterChoice choice = options.registerChoice();
+    if (!choice.server)
         throw SettingsError(
             u"Реестр не скопирован: в разделе [db] файла %1 не выбран сервер (driver=postgresql)."_s.arg(
                 options.iniPath()));
     RegisterStore server;
-    server.openServer(options.serverAddress());
+    openRegister(server, choice, RegisterStore::Use::ForOutputs);
     if (toServer) {
         RegisterStore file;
         file.open(command.appDir, RegisterStore::Use::ForOutputs);
@@ -329,7 +313,7 @@ int generate(const Command& command) {
             return kExitFailure;
     }
     RegisterStore store;
-    openRegisterForOutputs(store, command.appDir, options);
+    openRegister(store, options.registerChoice(), RegisterStore::Use::ForOutputs);
     RunObserver quiet;
     GenerationRun run(store, options, quiet);
     // Each finding is printed once in the run, after the result of the first output it concerns.
@@ -362,7 +346,7 @@ int reportExpiring(const Command& command) {
         days = options.expiryWarningDays();
     }
     RegisterStore store;
-    openRegisterForOutputs(store, command.appDir, options);
+    openRegister(store, options.registerChoice(), RegisterStore::Use::ForOutputs);
     store.requireIntact(); // a damaged file would list the wrong days
     QStringList unreadable;
     for (const EndingItem& item : endingSoon(store, QDate::currentDate(), days, &unreadable)) {

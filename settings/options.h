@@ -2,7 +2,7 @@
 
 #include "inifile.h"
 
-#include "common/serveraddress.h"
+#include "store/registerlocation.h"
 
 #include <QString>
 #include <QStringList>
@@ -91,6 +91,9 @@ public:
     // choose (port 0). A port that is no number from 1 to 65535, or an sslmode libpq does not know, throws
     // SettingsError naming the key and the value. The password is never among the settings.
     ServerAddress serverAddress() const;
+    // The register these settings choose, for openRegister(): the file of the app folder, or the server of
+    // section db. Throws SettingsError as registerEngine() and serverAddress() do.
+    RegisterChoice registerChoice() const;
 
     // Writes every key, one write at a time: params, script, flow, xls, then section group anew with one numbered
     // line per ticked task in the order of createAllTaskBoxNames(), then section db (an unset port as an empty value).

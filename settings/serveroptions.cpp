@@ -31,6 +31,13 @@ RegisterEngine Options::registerEngine() const {
     refuse(iniPath(), u"driver", driver, u"ожидается sqlite (файл реестра в папке программы) или postgresql"_s);
 }
 
+RegisterChoice Options::registerChoice() const {
+    RegisterChoice choice{m_appDir, std::nullopt};
+    if (registerEngine() == RegisterEngine::Postgres)
+        choice.server = serverAddress();
+    return choice;
+}
+
 ServerAddress Options::serverAddress() const {
     ServerAddress address;
     address.host = m_ini.readText(kSection, u"host", QString()).trimmed();

@@ -8,8 +8,6 @@
 
 namespace tarvex {
 
-class RegisterStore;
-
 // How the messages of a source name the table that could not be read.
 inline const QString kAirlinesSubject = QStringLiteral("авиакомпании (tbMain)");
 inline const QString kConditionsSubject = QStringLiteral("условия авиакомпаний (tbComm)");
@@ -46,9 +44,5 @@ QString airlinesInCodeOrder(const QString& columns);
 QString conditionsInCodeOrder(const QString& columns);
 // The column of the conditions' query that holds the owning airline's id.
 int conditionOwnerColumn();
-
-std::unique_ptr<AirlineSource> sqliteAirlineSource(RegisterStore& store);
-// `withConditions` false: the reader asks for airlines alone, which the server can then stream as well.
-std::unique_ptr<AirlineSource> serverAirlineSource(RegisterStore& store, bool withConditions);
 
 } // namespace tarvex

@@ -31,8 +31,7 @@ int conditionOwnerColumn() {
 }
 
 AirlineStream::AirlineStream(RegisterStore& store, Conditions conditions)
-    : m_source(store.engine() == RegisterEngine::Postgres ? serverAirlineSource(store, conditions == Conditions::Read)
-                                                          : sqliteAirlineSource(store)) {
+    : m_source(store.engine().airlineSource(conditions == Conditions::Read)) {
     m_readsConditions = conditions == Conditions::Read;
 }
 

@@ -1,7 +1,7 @@
 #include "conditioncopy.h"
 
+#include "store/rows/tablecursor.h"
 #include "storeerror.h"
-#include "tablecursor.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,5 @@
 #include "enginerefusal.h"
 
-#include "sqlitehandle.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
-
-#include <sqlite3.h>
-
 using namespace Qt::StringLiterals;
 
 namespace tarvex {
@@ -83,82 +76,10 @@ QString adviceText(RefusalCause cause, RegisterTask task, RegisterEngine engine)
     return {};
 }
 
-// The cause of a SQLSTATE of the server; an empty one is the client's own failure, which on a
-// connection that worked means it was lost.
-RefusalCause serverRefusalCause(const QString& sqlState) {
-    if (sqlState.isEmpty() || sqlState.startsWith(u"08") || sqlState.startsWith(u"57P"))
-        return RefusalCause::Disconnected;
-    if (sqlState == u"42501" || sqlState == u"25006") // no privilege; a read-only transaction
-        return RefusalCause::ReadOnly;
-    if (sqlState.startsWith(u"40") || sqlState == u"55P03") // serialization, deadlock, lock not available
-        return RefusalCause::Busy;
-    if (sqlState.startsWith(u"53"))
-        return RefusalCause::DiskFull;
-    if (sqlState.startsWith(u"XX00"))
-        return RefusalCause::Damaged;
-    if (sqlState.startsWith(u"58"))
-        return RefusalCause::DiskError;
-    return RefusalCause::Other;
-}
-
 } // namespace
 
-RefusalCause refusalCause(int resultCode) {
-    switch (resultCode & 0xff) { // the low byte of an extended code is its primary code
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return RefusalCause::Busy;
-    case SQLITE_READONLY: // also a folder in which the journal may not be made
-        return RefusalCause::ReadOnly;
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-    case SQLITE_CANTOPEN:
-        return RefusalCause::NoAccess;
-    case SQLITE_FULL:
-        return RefusalCause::DiskFull;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return RefusalCause::Damaged;
-    case SQLITE_IOERR:
-        return RefusalCause::DiskError;
-    default:
-        return RefusalCause::Other;
-    }
-}
-
-RefusalCause refusalCause(const EngineRefusal& refusal) {
-    return refusal.engine == RegisterEngine::Postgres ? serverRefusalCause(refusal.sqlState)
-                                                      : refusalCause(refusal.resultCode);
-}
-
-EngineRefusal refusalOf(const QSqlError& error, const QSqlDatabase& database) {
-    EngineRefusal refusal;
-    refusal.engineText = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    if (database.driverName() == u"QPSQL") {
-        refusal.engine = RegisterEngine::Postgres;
-        refusal.sqlState = error.nativeErrorCode();
-        return refusal;
-    }
-    bool known = false;
-    refusal.resultCode = error.nativeErrorCode().toInt(&known);
-    if (!known && database.isOpen()) {
-        try {
-            refusal.resultCode = sqlite3_extended_errcode(sqliteHandle(database));
-        } catch (const StoreError&) { // another SQLite library: the code stays unknown
-        }
-    }
-    return refusal;
-}
-
-EngineRefusal refusalOf(sqlite3* handle) {
-    EngineRefusal refusal;
-    refusal.resultCode = sqlite3_extended_errcode(handle);
-    refusal.engineText = QString::fromUtf8(sqlite3_errmsg(handle));
-    return refusal;
-}
-
 StoreError refusalError(RegisterTask task, const EngineRefusal& refusal, const QString& subject) {
-    const RefusalCause cause = refusalCause(refusal);
+    const RefusalCause cause = refusal.cause;
     QString message = causeText(cause, refusal.engine) + u"; "_s + outcomeText(task, subject);
     const QString advice = adviceText(cause, task, refusal.engine);
     if (cause == RefusalCause::Busy)

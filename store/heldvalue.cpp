@@ -176,7 +176,41 @@ QString valueLiteral(const QVariant& value) {
     return storedText(value);
 }
 
+// The day of a Gregorian year, month and day, or nothing when there is no such day. Worked
+// out here rather than by QDate's constructor, which goes through the calendar system and
+// costs as much as reading the rest of a condition.
+std::optional<QDate> calendarDay(int year, int month, int day) {
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDaysInMonth[month - 1] + (month == 2 && leap))
+        return std::nullopt;
+    // Days from 1 March of year 0, as in the usual civil-to-days count; 1721119 is the Julian day of that date.
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return QDate::fromJulianDay(qint64(era) * 146097 + dayOfEra + 1721120);
+}
+
 } // namespace
+
+std::optional<QDate> plainDay(const char* text, qsizetype length) {
+    if (length != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    bool digits = true;
+    const auto number = [&](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            digits = digits && text[i] >= '0' && text[i] <= '9';
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int parts[3] = {number(0, 4), number(5, 2), number(8, 2)};
+    const std::optional<QDate> day = calendarDay(parts[0], parts[1], parts[2]);
+    return digits ? day : std::nullopt;
+}
 
 std::optional<QDate> parseStoredDate(QStringView text) {
     text = text.trimmed();

@@ -2,16 +2,16 @@
 
 #include "airlinerecord.h"
 #include "conditionquery.h"
-#include "tablecursor.h"
-
-#include "common/serveraddress.h"
+#include "engineconnection.h"
+#include "registerlocation.h"
+#include "rows/tablecursor.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <chrono>
-#include <functional>
+#include <memory>
 
 namespace tarvex {
 
@@ -57,18 +57,16 @@ public:
     void openServer(const ServerAddress& address, const QString& password = {}, Use use = Use::ForOutputs);
     bool isOpen() const { return m_open; }
 
-    // Which engine holds the register once open.
-    RegisterEngine engine() const { return m_engine; }
     // How messages name the register: its file, or its database on the server.
-    const QString& place() const { return m_place; }
+    const QString& place() const;
 
     // Refuses a register file that is damaged: it would read wrong without an error. A
     // server guards its own storage, so a register there is taken as it is.
     void requireIntact() const;
 
     // Whether the register, once open, may not be changed, and why, in the user's words.
-    bool isReadOnly() const { return !m_readOnlyReason.isEmpty(); }
-    const QString& readOnlyReason() const { return m_readOnlyReason; }
+    bool isReadOnly() const { return !readOnlyReason().isEmpty(); }
+    const QString& readOnlyReason() const;
 
     // Waits, at most the busy timeout, until no other program is writing the register,
     // and lets go at once without writing anything: a window asks before it takes changes
@@ -87,17 +85,19 @@ public:
     // the airline's own id, in one transaction.
     void deleteCurrentAirline();
 
-    // The connection to the register file, for statements of the store's own.
-    QSqlDatabase connection() const { return m_connection; }
-    // The format the register file is read in: kRegisterFormat, or an older one for a file
+    // The register on its engine, for the store's own reads and writes; throws StoreError when none is open.
+    EngineConnection& engine();
+    // Qt's connection to the register, for statements every engine takes alike; invalid when none is open.
+    QSqlDatabase connection() const;
+    // The format the register is read in: kRegisterFormat, or an older one for a file
     // the program may not write (its later columns read as empty).
-    int format() const { return m_format; }
+    int format() const { return m_engine ? m_engine->format() : kRegisterFormat; }
     // The cursors over tbMain, tbComm and tbFee that every window shares.
     TableCursor& airlines() { return m_airlines; }
     TableCursor& conditions() { return m_conditions; }
     TableCursor& fees() { return m_fees; }
     // Reads one airline's conditions, for the editors.
-    ConditionQuery& conditionQuery() { return m_conditionQuery; }
+    ConditionQuery& conditionQuery() { return engine().conditionQuery(); }
 
     // While it lives, a statement that finds the register locked by another program fails
     // at once instead of waiting: for reads that only mark what the user types, which must
@@ -114,26 +114,19 @@ public:
     };
 
 private:
-    int readFormat(const QString& path);
-    // Makes the condition query and, for the windows, the three cursors read the connection.
-    void openCursors(Use use);
-    void checkSchema(const QString& place, const std::function<QStringList(const QString& table)>& columnsOf);
-    // Closes the query, the cursors and the connection.
+    // Takes the newly opened register and makes the cursors read it, for the windows.
+    void take(std::unique_ptr<EngineConnection> engine, Use use);
+    // Closes the cursors and the connection.
     void closeRegister();
-    void closeConnection();
-    void applyBusyTimeout(std::chrono::milliseconds timeout);
+
     const QString m_connectionName;
     std::chrono::milliseconds m_busyTimeout = kDefaultBusyTimeout;
-    QString m_readOnlyReason;
-    QSqlDatabase m_connection;
+    // Nothing while no register is open.
+    std::unique_ptr<EngineConnection> m_engine;
     bool m_open = false;
-    RegisterEngine m_engine = RegisterEngine::Sqlite;
-    QString m_place;
-    int m_format = kRegisterFormat;
     TableCursor m_airlines;
     TableCursor m_conditions;
     TableCursor m_fees;
-    ConditionQuery m_conditionQuery;
 };
 
 } // namespace tarvex

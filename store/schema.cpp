@@ -101,6 +101,22 @@ const QList<const TableDef*>& allTables() {
     return tables;
 }
 
+QString insertStatement(const TableDef& table) {
+    QStringList names;
+    for (const ColumnDef& column : table.columns)
+        names << column.name;
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table.name, names.join(u", "_s),
+                                                    QStringList(table.columns.size(), u"?"_s).join(u", "_s));
+}
+
+QString ownerColumn(const TableDef& table) {
+    for (const ColumnDef& column : table.columns) {
+        if (column.kind == ColumnKind::OwnerId)
+            return column.name;
+    }
+    return {};
+}
+
 QStringList createStatements() {
     QStringList statements;
     for (const TableDef* table : allTables()) {

@@ -68,6 +68,12 @@ QStringList createStatements();
 // format: a column a later format added reads as NULL. A qualifier ("c") names the table
 // in a join.
 QString selectList(const TableDef& table, int fileFormat, QStringView qualifier = {});
+
+// An INSERT of every column of the table, the id included, one parameter each in the schema's order.
+QString insertStatement(const TableDef& table);
+
+// The column of a table of conditions or fees that names the owning airline; empty for the airlines.
+QString ownerColumn(const TableDef& table);
 // The same with each present column's expression (the qualified name) as `read` gives it.
 QString selectList(const TableDef& table, int fileFormat, QStringView qualifier,
                    const std::function<QString(const ColumnDef& column, const QString& name)>& read);

@@ -22,15 +22,15 @@ bool isCurrentAirline(const TableCursor& airlines, qint64 airlineId) {
 
 // The texts are written whatever the cursor last read: another copy of the program may
 // have changed them since, and they must match the conditions the register holds now.
-void writeSummary(const QSqlDatabase& database, qint64 airlineId, const CommissionSummary& summary) {
-    QSqlQuery query(database);
+void writeSummary(EngineConnection& engine, qint64 airlineId, const CommissionSummary& summary) {
+    QSqlQuery query(engine.database());
     if (!query.prepare(u"UPDATE tbMain SET Commision = ?, Fee = ? WHERE id = ?"_s))
-        throw refusalError(RegisterTask::Save, refusalOf(query.lastError(), database));
+        throw refusalError(RegisterTask::Save, engine.refusalOf(query.lastError()));
     query.addBindValue(summary.commission);
     query.addBindValue(summary.fee);
     query.addBindValue(airlineId);
     if (!query.exec())
-        throw refusalError(RegisterTask::Save, refusalOf(query.lastError(), database));
+        throw refusalError(RegisterTask::Save, engine.refusalOf(query.lastError()));
     if (query.numRowsAffected() == 0)
         throw StoreError(u"Авиакомпания не найдена в реестре: возможно, её удалили в другой копии программы; изменения "
                          u"не сохранены"_s);
@@ -62,7 +62,7 @@ qint64 rebuildCommissionSummary(RegisterStore& store, qint64 airlineId) {
         if (inserting)
             airlineId = airlines.lastInsertedId();
     }
-    writeSummary(store.connection(), airlineId, summary);
+    writeSummary(store.engine(), airlineId, summary);
     if (airlines.state() == TableCursor::State::Browse)
         airlines.refresh();
     return airlineId;

@@ -9,13 +9,13 @@
 #include "userprompts.h"
 
 #include "generation/scriptcheck.h"
-#include "store/airlineselection.h"
 #include "store/conditioncopy.h"
-#include "store/cursormodel.h"
 #include "store/registerstore.h"
+#include "store/rows/airlineselection.h"
+#include "store/rows/cursormodel.h"
+#include "store/rows/tablewriter.h"
 #include "store/storeerror.h"
 #include "store/summaryrebuild.h"
-#include "store/tablewriter.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "airlinegriddelegate.h"
 #include "columnwidths.h"
 #include "rowindicator.h"
-#include "store/cursormodel.h"
-#include "store/tablecursor.h"
+#include "store/rows/cursormodel.h"
+#include "store/rows/tablecursor.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -7,9 +7,9 @@
 #include "userprompts.h"
 
 #include "generation/scriptcheck.h"
-#include "store/airlinerows.h"
 #include "store/heldvalue.h"
 #include "store/registerstore.h"
+#include "store/rows/airlinerows.h"
 #include "store/schema.h"
 #include "store/storeerror.h"
 #include "store/summaryrebuild.h"

@@ -3,8 +3,8 @@
 #include "common/tarvexerror.h"
 #include "settings/appfolder.h"
 #include "settings/options.h"
-#include "store/registercreation.h"
 #include "store/registerstore.h"
+#include "store/sqlite/registercreation.h"
 #include "userprompts.h"
 
 #include <QDir>
@@ -16,13 +16,13 @@ namespace tarvex {
 
 namespace {
 
-// Whether the settings already in the folder name a register on a server: the office keeps no
-// register file here then. Settings that cannot be read are the main window's to report.
-bool choosesServer(const QString& appDir) {
+// The register file the settings already in the folder choose; none when they choose a register on a server, which
+// keeps no file here. Settings that cannot be read are the main window's to report: the folder's file then.
+QString chosenRegisterFile(const QString& appDir) {
     try {
-        return Options(appDir).registerEngine() == RegisterEngine::Postgres;
+        return Options(appDir).registerChoice().filePath();
     } catch (const TarvexError&) {
-        return false;
+        return registerFilePath(appDir);
     }
 }
 
@@ -30,16 +30,14 @@ bool choosesServer(const QString& appDir) {
 
 FirstStart::FirstStart(const AppFolder& folder)
     : m_appDir(folder.path) {
-    const QString database = RegisterStore::databasePath(folder.path);
-    if (folder.kind != AppFolderKind::UserData || QFileInfo::exists(database))
+    if (folder.kind != AppFolderKind::UserData || QFileInfo::exists(registerFilePath(folder.path)))
         return;
+    const QString database = chosenRegisterFile(folder.path);
     try {
-        if (choosesServer(folder.path)) {
-            createOutputFolder(folder.path);
-            return;
+        if (!database.isEmpty()) {
+            createRegister(database);
+            m_createdRegister = database;
         }
-        createRegister(database);
-        m_createdRegister = database;
         createOutputFolder(folder.path);
     } catch (const TarvexError& error) {
         m_error = error.message();

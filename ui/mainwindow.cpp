@@ -15,8 +15,8 @@
 #include "settings/options.h"
 #include "settingsdialog.h"
 #include "store/expiry.h"
+#include "store/registeropening.h"
 #include "store/registerstore.h"
-#include "store/serverconnection.h"
 #include "ui/windowtitle.h"
 #include "userprompts.h"
 
@@ -370,27 +370,11 @@ void MainWindow::startUp() {
 // server. A server that wants a password nobody keeps for the user (~/.pgpass, PGPASSWORD) gets
 // it asked for; it is kept for this session only, in the connection, and never written anywhere.
 void MainWindow::openRegister() {
-    const Options options(m_appDir);
-    if (options.registerEngine() != RegisterEngine::Postgres) {
-        m_store.open(m_appDir);
-        return;
-    }
-    QString password;
-    for (;;) {
-        try {
-            m_store.openServer(options.serverAddress(), password, RegisterStore::Use::ForWindows);
-            return;
-        } catch (const ServerConnectionError& error) {
-            if (!error.check().asksForPassword())
-                throw;
-            const std::optional<QString> given = m_prompts.askPassword(
-                this, u"Пароль для реестра на сервере"_s,
-                u"%1\n\nПароль пользователя «%2»:"_s.arg(error.message(), options.serverAddress().user));
-            if (!given)
-                throw;
-            password = *given;
-        }
-    }
+    tarvex::openRegister(m_store, Options(m_appDir).registerChoice(), RegisterStore::Use::ForWindows,
+                         [this](const QString& failure, const QString& user) {
+                             return m_prompts.askPassword(this, u"Пароль для реестра на сервере"_s,
+                                                          u"%1\n\nПароль пользователя «%2»:"_s.arg(failure, user));
+                         });
 }
 
 // The register is only read: the title says so, and the commands that would change it say why they cannot.

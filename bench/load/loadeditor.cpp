@@ -11,8 +11,8 @@
 //   counts <saves> <conflicts> <errors>
 
 #include "store/registerstore.h"
+#include "store/rows/tablewriter.h"
 #include "store/storeerror.h"
-#include "store/tablewriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

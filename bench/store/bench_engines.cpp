@@ -12,9 +12,9 @@
 #include "generation/generationrun.h"
 #include "generation/runobserver.h"
 #include "settings/options.h"
-#include "store/registercopy.h"
+#include "store/postgresql/registercopy.h"
+#include "store/postgresql/serverregistercreation.h"
 #include "store/registerstore.h"
-#include "store/serverregistercreation.h"
 #include "store/storeerror.h"
 #include "support/postgresserver.h"
 

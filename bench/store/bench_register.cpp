@@ -9,8 +9,8 @@
 #include "generation/inforce.h"
 #include "generation/runobserver.h"
 #include "settings/options.h"
-#include "store/registerintegrity.h"
 #include "store/registerstore.h"
+#include "store/sqlite/registerintegrity.h"
 
 #include <QCoreApplication>
 

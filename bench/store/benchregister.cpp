@@ -1,7 +1,7 @@
 #include "benchregister.h"
 
-#include "store/registercreation.h"
 #include "store/registerstore.h"
+#include "store/sqlite/registercreation.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "store/decimal4.h"
-#include "store/heldrows.h"
+#include "store/rows/heldrows.h"
 #include "store/schema.h"
 
 #include <QDate>

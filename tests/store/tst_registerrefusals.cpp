@@ -7,6 +7,7 @@
 
 #include "store/enginerefusal.h"
 #include "store/registerstore.h"
+#include "store/sqlite/sqliterefusal.h"
 #include "store/storeerror.h"
 #include "store/summaryrebuild.h"
 
@@ -231,7 +232,7 @@ private slots:
     void extendedResultCodesKeepTheirCause() {
         QFETCH(int, code);
         QFETCH(RefusalCause, cause);
-        QCOMPARE(refusalCause(code), cause);
+        QCOMPARE(sqliteRefusalCause(code), cause);
     }
 
     void readOnlyRegisterIsFoundAtOpening_data() {

@@ -1,5 +1,5 @@
-#include "store/registercreation.h"
-#include "store/registerintegrity.h"
+#include "store/sqlite/registercreation.h"
+#include "store/sqlite/registerintegrity.h"
 #include "store/storeerror.h"
 #include "support/registerfixture.h"
 #include "support/unprivilegeduser.h"

@@ -1,5 +1,5 @@
+#include "store/postgresql/serverconnection.h"
 #include "store/schema.h"
-#include "store/serverconnection.h"
 #include "support/postgresserver.h"
 
 #include <QFile>

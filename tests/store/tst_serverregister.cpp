@@ -1,6 +1,6 @@
+#include "store/postgresql/serverconnection.h"
+#include "store/postgresql/serverschema.h"
 #include "store/registerstore.h"
-#include "store/serverconnection.h"
-#include "store/serverschema.h"
 #include "support/postgresserver.h"
 
 #include <QTest>
@@ -80,7 +80,7 @@ void TestServerRegister::openReadsTheFormat() {
     RegisterStore store;
     store.openServer(m_server.address(database));
     QVERIFY(store.isOpen());
-    QCOMPARE(store.engine(), RegisterEngine::Postgres);
+    QCOMPARE(store.connection().driverName(), u"QPSQL"_s);
     QCOMPARE(store.format(), kRegisterFormat);
     QVERIFY2(store.place().contains(database), qPrintable(store.place()));
 }

@@ -1,4 +1,4 @@
-#include "store/sqlitehandle.h"
+#include "store/sqlite/sqlitehandle.h"
 #include "store/storeerror.h"
 #include "support/registerfixture.h"
 

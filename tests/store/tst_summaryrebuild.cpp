@@ -1,9 +1,9 @@
 #include "support/registerfixture.h"
 #include "support/testregister.h"
 
-#include "store/airlineselection.h"
 #include "store/conditioncopy.h"
 #include "store/registerstore.h"
+#include "store/rows/airlineselection.h"
 #include "store/storeerror.h"
 #include "store/summaryrebuild.h"
 

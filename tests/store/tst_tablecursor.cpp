@@ -1,7 +1,7 @@
-#include "store/cursormodel.h"
-#include "store/rowsortkeys.h"
+#include "store/rows/cursormodel.h"
+#include "store/rows/rowsortkeys.h"
+#include "store/rows/tablewriter.h"
 #include "store/storeerror.h"
-#include "store/tablewriter.h"
 #include "support/registerfixture.h"
 #include "support/testregister.h"
 

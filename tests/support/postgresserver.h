@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/serveraddress.h"
+#include "store/registerlocation.h"
 
 #include <QProcess>
 #include <QString>

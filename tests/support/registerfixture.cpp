@@ -1,6 +1,6 @@
 #include "registerfixture.h"
 
-#include "store/registercreation.h"
+#include "store/sqlite/registercreation.h"
 
 #include <QDir>
 #include <QFile>

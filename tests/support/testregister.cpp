@@ -1,6 +1,6 @@
 #include "testregister.h"
 
-#include "store/serverschema.h"
+#include "store/postgresql/serverschema.h"
 
 #include <QSqlQuery>
 

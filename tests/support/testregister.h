@@ -3,7 +3,7 @@
 #include "postgresserver.h"
 #include "registerfixture.h"
 
-#include "common/serveraddress.h"
+#include "store/registerlocation.h"
 #include "store/registerstore.h"
 
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "support/testregister.h"
 #include "typing.h"
 
-#include "store/airlineselection.h"
 #include "store/registerstore.h"
+#include "store/rows/airlineselection.h"
 #include "ui/airlineeditor.h"
 #include "ui/conditioneditor.h"
 #include "ui/optionaldateedit.h"

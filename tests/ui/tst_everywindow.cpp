@@ -7,7 +7,7 @@
 #include "support/registerfixture.h"
 
 #include "generation/generationrun.h"
-#include "store/airlineselection.h"
+#include "store/rows/airlineselection.h"
 #include "ui/aboutdialog.h"
 #include "ui/airlineeditor.h"
 #include "ui/conditioneditor.h"

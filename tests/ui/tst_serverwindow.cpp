@@ -2,7 +2,7 @@
 #include "scriptedprompts.h"
 #include "typing.h"
 
-#include "store/airlineselection.h"
+#include "store/rows/airlineselection.h"
 #include "store/storeerror.h"
 #include "support/registerfixture.h"
 #include "support/testregister.h"
@@ -91,7 +91,7 @@ void ServerWindowTest::windowOpensTheServersRegister() {
     DesktopProgram program(folder(), prompts, opener);
     QVERIFY2(prompts.shown().isEmpty(), qPrintable(prompts.shown().value(0).text));
     QVERIFY(program.store().isOpen());
-    QCOMPARE(program.store().engine(), RegisterEngine::Postgres);
+    QCOMPARE(program.store().connection().driverName(), u"QPSQL"_s);
     QVERIFY(!program.store().isReadOnly());
     QCOMPARE(program.mainWindow().findChild<QLabel*>(u"statusAirlineCount"_s)->text(), u"Авиакомпаний: 1"_s);
     QCOMPARE(program.store().airlines().text(u"AirName"), u"Аэрофлот"_s);

@@ -1,0 +1,58 @@
+#include "sqliterefusal.h"
+
+#include "sqlitehandle.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace tarvex {
+
+RefusalCause sqliteRefusalCause(int resultCode) {
+    switch (resultCode & 0xff) { // the low byte of an extended code is its primary code
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return RefusalCause::Busy;
+    case SQLITE_READONLY: // also a folder in which the journal may not be made
+        return RefusalCause::ReadOnly;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        return RefusalCause::NoAccess;
+    case SQLITE_FULL:
+        return RefusalCause::DiskFull;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return RefusalCause::Damaged;
+    case SQLITE_IOERR:
+        return RefusalCause::DiskError;
+    default:
+        return RefusalCause::Other;
+    }
+}
+
+EngineRefusal sqliteRefusalOf(const QSqlError& error, const QSqlDatabase& database) {
+    EngineRefusal refusal;
+    refusal.engineText = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    bool known = false;
+    refusal.resultCode = error.nativeErrorCode().toInt(&known);
+    if (!known && database.isOpen()) {
+        try {
+            refusal.resultCode = sqlite3_extended_errcode(sqliteHandle(database));
+        } catch (const StoreError&) { // another SQLite library: the code stays unknown
+        }
+    }
+    refusal.cause = sqliteRefusalCause(refusal.resultCode);
+    return refusal;
+}
+
+EngineRefusal sqliteRefusalOf(sqlite3* handle) {
+    EngineRefusal refusal;
+    refusal.resultCode = sqlite3_extended_errcode(handle);
+    refusal.engineText = QString::fromUtf8(sqlite3_errmsg(handle));
+    refusal.cause = sqliteRefusalCause(refusal.resultCode);
+    return refusal;
+}
+
+} // namespace tarvex
