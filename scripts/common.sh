@@ -6,16 +6,17 @@ TARVEX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages the build and the program need (qt6-translations-l10n: Qt's own dialogs in Russian).
 TARVEX_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libsqlite3-dev zlib1g-dev libdeflate-dev
+    qt6-base-dev libqt6sql6-psql libpq-dev libsqlite3-dev zlib1g-dev libdeflate-dev
     sqlite3 fonts-dejavu-core qt6-translations-l10n
 )
 
 # What the tests need besides: independent workbook readers and the formatting check,
 # then the validators of the installed desktop entry and metainfo and the Debian packaging tools
 # (cpack -G DEB computes the package's dependencies with dpkg-shlibdeps and finds the binaries with file),
-# and the PostgreSQL server the tests start a throwaway cluster of.
+# the PostgreSQL server the tests start a throwaway cluster of, and Qt's SQLite driver, through which
+# the tests damage, lock and inspect register files behind the program's back.
 TARVEX_TEST_PACKAGES=(
-    python3 python3-openpyxl libreoffice-calc-nogui clang-format
+    python3 python3-openpyxl libreoffice-calc-nogui clang-format libqt6sql6-sqlite
     desktop-file-utils appstream dpkg-dev file postgresql
 )
 

@@ -1,8 +1,5 @@
 #include "engineconnection.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 using namespace Qt::StringLiterals;
 
 namespace tarvex {
@@ -10,17 +7,7 @@ namespace tarvex {
 EngineConnection::~EngineConnection() = default;
 
 void EngineConnection::commit(RegisterTask task) {
-    run(u"COMMIT"_s, task);
-}
-
-void EngineConnection::rollback() {
-    QSqlQuery(m_database).exec(u"ROLLBACK"_s);
-}
-
-void EngineConnection::run(const QString& sql, RegisterTask task) {
-    QSqlQuery query(m_database);
-    if (!query.exec(sql))
-        throw refusalError(task, refusalOf(query.lastError()));
+    execute(u"COMMIT"_s, {}, task);
 }
 
 void EngineConnection::requireColumns(const std::function<QStringList(const QString& table)>& columnsOf) const {
@@ -35,15 +22,6 @@ void EngineConnection::requireColumns(const std::function<QStringList(const QStr
                     u"В таблице %1 базы данных %2 нет поля %3"_s.arg(table->shownName(), m_place, fieldName(column)));
         }
     }
-}
-
-void EngineConnection::closeDatabase() {
-    if (!m_database.isValid())
-        return;
-    const QString name = m_database.connectionName();
-    m_database.close();
-    m_database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace tarvex

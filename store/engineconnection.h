@@ -6,7 +6,6 @@
 #include "rows/heldrows.h"
 #include "schema.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
@@ -14,8 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QSqlError;
 
 namespace tarvex {
 
@@ -48,8 +45,6 @@ public:
     EngineConnection(const EngineConnection&) = delete;
     EngineConnection& operator=(const EngineConnection&) = delete;
 
-    // Qt's connection to the register, for statements every engine takes alike.
-    const QSqlDatabase& database() const { return m_database; }
     // How messages name the register: its file, or its database on the server.
     const QString& place() const { return m_place; }
     // The format the register is read in: kRegisterFormat, or an older one for a file the program may not
@@ -70,11 +65,16 @@ public:
     // the next command works; tells the failure for `task`.
     virtual void reconnectIfLost(RegisterTask task, const QString& subject = {}) = 0;
 
+    // Runs a statement every engine takes alike, each `?` taking the next of `parameters` in stored
+    // form (toStorage()); returns how many rows it changed. A refusal is told for `task`, naming `subject`.
+    virtual qint64 execute(const QString& sql, const QVariantList& parameters, RegisterTask task,
+                           const QString& subject = {}) = 0;
+
     // Begins a transaction that will write, taking what a write needs at once; commit() stores
     // it, rollback() drops it and never throws.
     virtual void beginWriting(RegisterTask task) = 0;
     void commit(RegisterTask task);
-    void rollback();
+    virtual void rollback() = 0;
 
     // The rows of the table by id in their held form (fromStorage()), every one or the one with
     // `id`, the columns of later formats as NULL.
@@ -88,29 +88,20 @@ public:
     // The walk's airlines in code order, each with its conditions unless `withConditions` is false.
     virtual std::unique_ptr<AirlineSource> airlineSource(bool withConditions) = 0;
 
-    // Each row of `sql`, a select every engine takes, its values as stored: NULL an invalid
-    // QVariant, a whole number a qint64, a real a double, a text or an exact number a QString.
-    // `subject` names what is read in a refusal.
-    virtual void forEachStoredRow(const QString& sql, const QString& subject,
+    // Each row of `sql`, a select every engine takes with `?` for each of `parameters`, its values
+    // as stored: NULL an invalid QVariant, a whole number a qint64, a real a double, a text or an
+    // exact number a QString. `subject` names what is read in a refusal.
+    virtual void forEachStoredRow(const QString& sql, const QVariantList& parameters, const QString& subject,
                                   const std::function<void(const QVariantList& row)>& take) = 0;
     virtual std::unique_ptr<StoredRowInsert> insertStoredRows(const TableDef& table) = 0;
 
     // Refuses a register whose storage is damaged: it would read wrong without an error.
     virtual void requireIntact() = 0;
 
-    // The engine's refusal behind a failed statement of the connection.
-    virtual EngineRefusal refusalOf(const QSqlError& error) const = 0;
-
 protected:
     EngineConnection() = default;
-    // Runs a statement that returns nothing; throws its refusal told for `task`.
-    void run(const QString& sql, RegisterTask task);
     // Refuses a register that lacks a table, or a column of its format; names the table and the column.
     void requireColumns(const std::function<QStringList(const QString& table)>& columnsOf) const;
-    // Closes Qt's connection and removes it by its name; the subclass's own statements must be gone.
-    void closeDatabase();
-
-    QSqlDatabase m_database;
     QString m_place;
     int m_format = kRegisterFormat;
     QString m_readOnlyReason;

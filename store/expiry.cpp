@@ -55,7 +55,7 @@ QList<EndingItem> endingSoon(RegisterStore& store, QDate today, int days, QStrin
         items << item;
     };
 
-    store.engine().forEachStoredRow(endingQuery(store.format()), what, [&](const QVariantList& row) {
+    store.engine().forEachStoredRow(endingQuery(store.format()), {}, what, [&](const QVariantList& row) {
         consider(row[0].toString(), row[1].toLongLong(),
                  row[2].isNull() ? std::nullopt : std::optional(row[2].toLongLong()), row[3].toString(),
                  row[4].toString());

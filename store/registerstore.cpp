@@ -46,10 +46,6 @@ EngineConnection& RegisterStore::engine() {
     return *m_engine;
 }
 
-QSqlDatabase RegisterStore::connection() const {
-    return m_engine ? m_engine->database() : QSqlDatabase();
-}
-
 const QString& RegisterStore::place() const {
     return m_engine ? m_engine->place() : kNoPlace;
 }
@@ -91,12 +87,15 @@ void RegisterStore::open(const QString& appDir, Use use) {
 
 void RegisterStore::openFile(const QString& path, Use use) {
     closeRegister();
-    take(SqliteConnection::openFile(path, m_connectionName, m_busyTimeout), use);
+    take(SqliteConnection::openFile(path, m_busyTimeout), use);
 }
 
-void RegisterStore::openInMemory(const QString& place) {
+SqliteConnection& RegisterStore::openInMemory(const QString& place) {
     closeRegister();
-    take(SqliteConnection::openInMemory(place, m_connectionName), Use::ForWindows);
+    std::unique_ptr<SqliteConnection> memory = SqliteConnection::openInMemory(place);
+    SqliteConnection& engine = *memory;
+    take(std::move(memory), Use::ForWindows);
+    return engine;
 }
 
 void RegisterStore::openServer(const ServerAddress& address, const QString& password, Use use) {

@@ -7,13 +7,14 @@
 #include "rows/tablecursor.h"
 
 #include <QObject>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <chrono>
 #include <memory>
 
 namespace tarvex {
+
+class SqliteConnection;
 
 // The register of the program: the connection to the register file, the three
 // table cursors every window shares, and the query of one airline's conditions.
@@ -47,8 +48,8 @@ public:
     // The same for the register file at `path`.
     void openFile(const QString& path, Use use = Use::ForWindows);
     // An empty register of the current format in memory, for a register built whole before
-    // anyone can see it (createRegister()); messages name it `place`.
-    void openInMemory(const QString& place);
+    // anyone can see it (createRegister()); messages name it `place`. Returns the engine that holds it.
+    SqliteConnection& openInMemory(const QString& place);
     // The register on a PostgreSQL server. The password, when empty, is libpq's to find
     // (PGPASSWORD, ~/.pgpass). Throws ServerConnectionError when the server cannot be reached,
     // and StoreError, naming the database, when it lacks a table or column of the register or
@@ -87,8 +88,6 @@ public:
 
     // The register on its engine, for the store's own reads and writes; throws StoreError when none is open.
     EngineConnection& engine();
-    // Qt's connection to the register, for statements every engine takes alike; invalid when none is open.
-    QSqlDatabase connection() const;
     // The format the register is read in: kRegisterFormat, or an older one for a file
     // the program may not write (its later columns read as empty).
     int format() const { return m_engine ? m_engine->format() : kRegisterFormat; }

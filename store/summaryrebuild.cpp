@@ -5,9 +5,6 @@
 #include "registerstore.h"
 #include "storeerror.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 using namespace Qt::StringLiterals;
 
 namespace tarvex {
@@ -23,15 +20,8 @@ bool isCurrentAirline(const TableCursor& airlines, qint64 airlineId) {
 // The texts are written whatever the cursor last read: another copy of the program may
 // have changed them since, and they must match the conditions the register holds now.
 void writeSummary(EngineConnection& engine, qint64 airlineId, const CommissionSummary& summary) {
-    QSqlQuery query(engine.database());
-    if (!query.prepare(u"UPDATE tbMain SET Commision = ?, Fee = ? WHERE id = ?"_s))
-        throw refusalError(RegisterTask::Save, engine.refusalOf(query.lastError()));
-    query.addBindValue(summary.commission);
-    query.addBindValue(summary.fee);
-    query.addBindValue(airlineId);
-    if (!query.exec())
-        throw refusalError(RegisterTask::Save, engine.refusalOf(query.lastError()));
-    if (query.numRowsAffected() == 0)
+    if (engine.execute(u"UPDATE tbMain SET Commision = ?, Fee = ? WHERE id = ?"_s,
+                       {summary.commission, summary.fee, airlineId}, RegisterTask::Save) == 0)
         throw StoreError(u"Авиакомпания не найдена в реестре: возможно, её удалили в другой копии программы; изменения "
                          u"не сохранены"_s);
 }

@@ -106,7 +106,7 @@ void BM_IntegrityCheck(benchmark::State& state) {
     RegisterStore store;
     store.open(walkAppDir(state));
     for (auto _ : state)
-        requireIntactRegister(store.connection());
+        store.requireIntact();
 }
 BENCHMARK(BM_IntegrityCheck)->Arg(1000)->Arg(kAirlines)->Unit(benchmark::kMillisecond);
 

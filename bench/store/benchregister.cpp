@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -31,23 +30,19 @@ void fill(const QString& appDir, int airlines, int conditions, bool withDays) {
     RegisterStore data;
     data.open(appDir);
     std::mt19937 random(20241209);
-    QSqlDatabase db = data.connection();
-    db.transaction();
-    QSqlQuery insertAirline(db);
-    insertAirline.prepare(u"INSERT INTO tbMain (id, AirCode, AirName, Comment, AccCode, BSP, Script) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
+    EngineConnection& db = data.engine();
+    db.beginWriting(RegisterTask::Save);
+    const QString insertAirline = u"INSERT INTO tbMain (id, AirCode, AirName, Comment, AccCode, BSP, Script) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
     std::vector<int> ids(airlines);
     std::iota(ids.begin(), ids.end(), 1);
     std::shuffle(ids.begin(), ids.end(), random);
     for (int id : ids) {
-        insertAirline.addBindValue(id);
-        insertAirline.addBindValue(letterCode(random));
-        insertAirline.addBindValue(u"Авиакомпания №%1"_s.arg(id));
-        insertAirline.addBindValue(id % 3 == 0 ? u"Договор до конца года, только BSP"_s : QString());
-        insertAirline.addBindValue(QString::number(100 + id % 900));
-        insertAirline.addBindValue(1);
-        insertAirline.addBindValue(1);
-        insertAirline.exec();
+        db.execute(insertAirline,
+                   {id, letterCode(random), u"Авиакомпания №%1"_s.arg(id),
+                    id % 3 == 0 ? u"Договор до конца года, только BSP"_s : QString(), QString::number(100 + id % 900),
+                    1, 1},
+                   RegisterTask::Save);
     }
     // Each airline gets at least one condition; the rest go to random owners, and all
     // of them are written in random order.
@@ -56,26 +51,20 @@ void fill(const QString& appDir, int airlines, int conditions, bool withDays) {
     for (int i = 0; i < conditions; ++i)
         owners[i] = i < airlines ? i + 1 : anyAirline(random);
     std::shuffle(owners.begin(), owners.end(), random);
-    QSqlQuery insertCondition(db);
-    insertCondition.prepare(u"INSERT INTO tbComm (ComId, ComCondition, ComPCT, ComSum, ComVal, Remarks, ValLen, Fee, "
-                            "ComFrom, ComTill) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    const QString insertCondition = u"INSERT INTO tbComm (ComId, ComCondition, ComPCT, ComSum, ComVal, Remarks, "
+                                    "ValLen, Fee, ComFrom, ComTill) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     const QDate today = QDate::currentDate();
     for (int i = 0; i < conditions; ++i) {
         const bool percent = i % 2 == 0;
-        insertCondition.addBindValue(owners[i]);
-        insertCondition.addBindValue(u"Условие продажи %1, все тарифы"_s.arg(i));
-        insertCondition.addBindValue(percent ? QVariant(u"7.5"_s) : QVariant());
-        insertCondition.addBindValue(percent ? QVariant() : QVariant(500));
-        insertCondition.addBindValue(percent ? u""_s : u"EUR"_s);
-        insertCondition.addBindValue(u"RM COMMISSION %1"_s.arg(i));
-        insertCondition.addBindValue(percent ? QVariant() : QVariant(4));
-        insertCondition.addBindValue(u"300 руб."_s);
-        insertCondition.addBindValue(withDays ? QVariant(today.addDays(-i % 365).toString(Qt::ISODate)) : QVariant());
-        insertCondition.addBindValue(withDays ? QVariant(today.addDays(1 + i % 365).toString(Qt::ISODate))
-                                              : QVariant());
-        insertCondition.exec();
+        db.execute(insertCondition,
+                   {owners[i], u"Условие продажи %1, все тарифы"_s.arg(i), percent ? QVariant(u"7.5"_s) : QVariant(),
+                    percent ? QVariant() : QVariant(500), percent ? u""_s : u"EUR"_s, u"RM COMMISSION %1"_s.arg(i),
+                    percent ? QVariant() : QVariant(4), u"300 руб."_s,
+                    withDays ? QVariant(today.addDays(-i % 365).toString(Qt::ISODate)) : QVariant(),
+                    withDays ? QVariant(today.addDays(1 + i % 365).toString(Qt::ISODate)) : QVariant()},
+                   RegisterTask::Save);
     }
-    db.commit();
+    db.commit(RegisterTask::Save);
 }
 
 } // namespace

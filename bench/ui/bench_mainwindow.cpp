@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -56,9 +55,9 @@ QString appDir(int airlines = kAirlines) {
         const QString dir = bench::benchAppDir(airlines, airlines * 3 / 2);
         RegisterStore data;
         data.open(dir);
-        QSqlQuery update(data.connection());
-        update.exec(u"UPDATE tbMain SET Commision = '7.5% все рейсы' || char(13) || '500 EUR бизнес' || char(13), "
-                    "Fee = '300 руб.' || char(13)"_s);
+        data.engine().execute(u"UPDATE tbMain SET Commision = '7.5% все рейсы' || char(13) || '500 EUR бизнес' || "
+                              "char(13), Fee = '300 руб.' || char(13)"_s,
+                              {}, RegisterTask::Save);
         QFile options(dir + u"options.ini"_s);
         options.open(QIODevice::WriteOnly);
         options.write("[group]\r\n1=cbSFrmk\r\n2=cbSF\r\n3=cbSKrmk\r\n4=cbSK\r\n5=cbXLrmk\r\n6=cbXL\r\n7=cbCSV\r\n");

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace tarvex {
 
-std::unique_ptr<AirlineSource> serverAirlineSource(EngineConnection& store, bool withConditions);
+std::unique_ptr<AirlineSource> serverAirlineSource(PostgresConnection& store, bool withConditions);
 
 namespace {
 
@@ -118,7 +118,12 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const ServerAddress
 
 PostgresConnection::~PostgresConnection() {
     m_conditionQuery.reset();
-    closeDatabase();
+    if (!m_database.isValid())
+        return;
+    const QString name = m_database.connectionName();
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
 }
 
 void PostgresConnection::setBusyTimeout(std::chrono::milliseconds timeout) {
@@ -137,9 +142,29 @@ void PostgresConnection::reconnectIfLost(RegisterTask task, const QString& subje
     tarvex::reconnectIfLost(m_database, task, subject);
 }
 
+qint64 PostgresConnection::execute(const QString& sql, const QVariantList& parameters, RegisterTask task,
+                                   const QString& subject) {
+    QSqlQuery query(m_database);
+    // Qt's driver prepares a statement as an SQL PREPARE, which a transaction's own statements do not take.
+    const bool done = parameters.isEmpty() ? query.exec(sql) : [&] {
+        if (!query.prepare(sql))
+            return false;
+        for (const QVariant& value : parameters)
+            query.addBindValue(value);
+        return query.exec();
+    }();
+    if (!done)
+        throw refusalError(task, serverRefusalOf(query.lastError()), subject);
+    return query.numRowsAffected();
+}
+
 void PostgresConnection::beginWriting(RegisterTask task) {
     // The row read to check it is locked as it is read (RowLock::ForUpdate).
-    run(u"BEGIN"_s, task);
+    execute(u"BEGIN"_s, {}, task);
+}
+
+void PostgresConnection::rollback() {
+    QSqlQuery(m_database).exec(u"ROLLBACK"_s);
 }
 
 // Texts come as their UTF-8 bytes (serverschema::selectList()) and are decoded as a file's are; numbers come exact.
@@ -196,13 +221,20 @@ std::unique_ptr<AirlineSource> PostgresConnection::airlineSource(bool withCondit
     return serverAirlineSource(*this, withConditions);
 }
 
-void PostgresConnection::forEachStoredRow(const QString& sql, const QString& subject,
+void PostgresConnection::forEachStoredRow(const QString& sql, const QVariantList& parameters, const QString& subject,
                                           const std::function<void(const QVariantList& row)>& take) {
     reconnectIfLost(RegisterTask::Read, subject);
     QSqlQuery select(m_database);
     select.setForwardOnly(true);
-    if (!select.exec(sql))
+    const auto fail = [&] {
         throw refusalError(RegisterTask::Read, serverRefusalOf(select.lastError()), subject);
+    };
+    if (!select.prepare(sql))
+        fail();
+    for (const QVariant& value : parameters)
+        select.addBindValue(value);
+    if (!select.exec())
+        fail();
     QVariantList row;
     while (select.next()) {
         row.resize(select.record().count());
@@ -211,7 +243,7 @@ void PostgresConnection::forEachStoredRow(const QString& sql, const QString& sub
         take(row);
     }
     if (select.lastError().isValid())
-        throw refusalError(RegisterTask::Read, serverRefusalOf(select.lastError()), subject);
+        fail();
 }
 
 std::unique_ptr<StoredRowInsert> PostgresConnection::insertStoredRows(const TableDef& table) {
@@ -220,10 +252,6 @@ std::unique_ptr<StoredRowInsert> PostgresConnection::insertStoredRows(const Tabl
 
 std::unique_ptr<StoredRowInsert> PostgresConnection::rowInsert(const QSqlDatabase& database, const TableDef& table) {
     return std::make_unique<ServerRowInsert>(database, table);
-}
-
-EngineRefusal PostgresConnection::refusalOf(const QSqlError& error) const {
-    return serverRefusalOf(error);
 }
 
 } // namespace tarvex

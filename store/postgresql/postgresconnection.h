@@ -3,6 +3,8 @@
 #include "store/engineconnection.h"
 #include "store/registerlocation.h"
 
+#include <QSqlDatabase>
+
 #include <chrono>
 #include <memory>
 
@@ -27,25 +29,30 @@ public:
     bool readsWaitForWriters() const override { return false; }
     void waitUntilFreeForWriting() override;
     void reconnectIfLost(RegisterTask task, const QString& subject = {}) override;
+    qint64 execute(const QString& sql, const QVariantList& parameters, RegisterTask task,
+                   const QString& subject = {}) override;
     void beginWriting(RegisterTask task) override;
+    void rollback() override;
     HeldRows readRows(const TableDef& table, std::optional<qint64> id, RowLock lock) override;
     qint64 insertRow(const TableDef& table, const QStringList& names, const QVariantList& stored,
                      RegisterTask task) override;
     ConditionQuery& conditionQuery() override;
     std::unique_ptr<AirlineSource> airlineSource(bool withConditions) override;
-    void forEachStoredRow(const QString& sql, const QString& subject,
+    void forEachStoredRow(const QString& sql, const QVariantList& parameters, const QString& subject,
                           const std::function<void(const QVariantList& row)>& take) override;
     std::unique_ptr<StoredRowInsert> insertStoredRows(const TableDef& table) override;
     // A server guards its own storage, so a register there is taken as it is.
     void requireIntact() override {}
-    EngineRefusal refusalOf(const QSqlError& error) const override;
-
     // Rows of a copy into the register's tables through `database`, in a transaction its caller began.
     static std::unique_ptr<StoredRowInsert> rowInsert(const QSqlDatabase& database, const TableDef& table);
+
+    // Qt's connection to the server, for the engine's own statements.
+    const QSqlDatabase& database() const { return m_database; }
 
 private:
     PostgresConnection() = default;
 
+    QSqlDatabase m_database;
     std::unique_ptr<ConditionQuery> m_conditionQuery;
 };
 

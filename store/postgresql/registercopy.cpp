@@ -37,20 +37,29 @@ void moveSequencesPastIds(QSqlDatabase& server) {
     }
 }
 
+// The server's connection of a store open on a server.
+QSqlDatabase serverDatabase(RegisterStore& server) {
+    const auto* connection = dynamic_cast<const PostgresConnection*>(&server.engine());
+    if (!connection)
+        throw StoreError(u"Реестр %1 не на сервере PostgreSQL: копировать на сервер и с сервера нечего"_s.arg(
+            server.place()));
+    return connection->database();
+}
+
 } // namespace
 
 void copyRowsToServer(RegisterStore& file, QSqlDatabase& server) {
     for (const TableDef* table : schema::allTables()) {
         const std::unique_ptr<StoredRowInsert> insert = PostgresConnection::rowInsert(server, *table);
         file.engine().forEachStoredRow(
-            u"SELECT %1 FROM %2 ORDER BY id"_s.arg(schema::selectList(*table, file.format()), table->name),
+            u"SELECT %1 FROM %2 ORDER BY id"_s.arg(schema::selectList(*table, file.format()), table->name), {},
             table->refusalSubject(), [&](const QVariantList& row) { insert->insert(row); });
     }
     moveSequencesPastIds(server);
 }
 
 void copyRegisterToServer(RegisterStore& file, RegisterStore& server) {
-    QSqlDatabase database = server.connection();
+    QSqlDatabase database = serverDatabase(server);
     if (!database.transaction())
         throw serverFailure(u"начать копирование"_s, database.lastError());
     try {
@@ -80,7 +89,7 @@ void copyRegisterToServer(RegisterStore& file, RegisterStore& server) {
 }
 
 void copyRegisterFromServer(RegisterStore& server, const QString& path) {
-    QSqlDatabase database = server.connection();
+    QSqlDatabase database = serverDatabase(server);
     // One state of the server's register, however long the copy takes.
     runOnServer(database, u"BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s, u"начать чтение реестра"_s);
     const auto fill = [&](RegisterStore& target) {

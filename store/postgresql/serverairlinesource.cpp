@@ -3,7 +3,7 @@
 #include "libpq.h"
 #include "serverconnection.h"
 #include "serverrecords.h"
-#include "store/engineconnection.h"
+#include "postgresconnection.h"
 #include "store/schema.h"
 #include "store/storeerror.h"
 
@@ -53,7 +53,7 @@ struct CursorRows {
 // condition first.
 class ServerAirlineSource : public AirlineSource {
 public:
-    ServerAirlineSource(EngineConnection& store, bool withConditions)
+    ServerAirlineSource(PostgresConnection& store, bool withConditions)
         : m_store(store)
         , m_connection(connectionOf(store))
         , m_airlines("tarvex_airlines", kAirlinesSubject)
@@ -97,7 +97,7 @@ public:
     }
 
 private:
-    static PGconn* connectionOf(EngineConnection& store) {
+    static PGconn* connectionOf(PostgresConnection& store) {
         store.reconnectIfLost(RegisterTask::Read, kAirlinesSubject);
         PGconn* handle = libpqConnection(store.database());
         if (!handle)
@@ -197,7 +197,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<AirlineSource> serverAirlineSource(EngineConnection& store, bool withConditions) {
+std::unique_ptr<AirlineSource> serverAirlineSource(PostgresConnection& store, bool withConditions) {
     return std::make_unique<ServerAirlineSource>(store, withConditions);
 }
 

@@ -4,8 +4,6 @@
 #include "store/heldvalue.h"
 #include "store/storeerror.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -60,10 +58,6 @@ TableWriter::TableWriter(EngineConnection& engine, const TableDef& table, Regist
     m_engine.reconnectIfLost(task);
 }
 
-void TableWriter::fail(RegisterTask task, const QSqlQuery& query) const {
-    throw refusalError(task, m_engine.refusalOf(query.lastError()), m_table.refusalSubject());
-}
-
 qint64 TableWriter::insertRow(const QVariantList& values) const {
     QStringList names;
     QVariantList stored;
@@ -103,26 +97,20 @@ void TableWriter::updateRow(const QVariantList& stored, const QVariantList& chan
                                   *now);
 
     QStringList assignments;
-    QSqlQuery query(m_engine.database());
-    for (int c : columns)
+    QVariantList values;
+    for (int c : columns) {
         assignments << m_table.columns[c].name + u" = ?"_s;
-    if (!query.prepare(u"UPDATE %1 SET %2 WHERE id = ?"_s.arg(m_table.name, assignments.join(u", "_s))))
-        fail(RegisterTask::Save, query);
-    for (int c : columns)
-        query.addBindValue(toStorage(m_table.columns[c], changed[c]));
-    query.addBindValue(stored[0]);
-    if (!query.exec())
-        fail(RegisterTask::Save, query);
+        values << toStorage(m_table.columns[c], changed[c]);
+    }
+    values << stored[0];
+    m_engine.execute(u"UPDATE %1 SET %2 WHERE id = ?"_s.arg(m_table.name, assignments.join(u", "_s)), values,
+                     RegisterTask::Save, m_table.refusalSubject());
     transaction.commit();
 }
 
 void TableWriter::deleteRows(QStringView column, const QVariant& value) const {
-    QSqlQuery query(m_engine.database());
-    if (!query.prepare(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(m_table.name, column)))
-        fail(RegisterTask::Delete, query);
-    query.addBindValue(value);
-    if (!query.exec())
-        fail(RegisterTask::Delete, query);
+    m_engine.execute(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(m_table.name, column), {value}, RegisterTask::Delete,
+                     m_table.refusalSubject());
 }
 
 } // namespace tarvex

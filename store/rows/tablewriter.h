@@ -6,8 +6,6 @@
 
 #include <QVariantList>
 
-class QSqlQuery;
-
 namespace tarvex {
 class EngineConnection;
 }
@@ -51,8 +49,6 @@ public:
     void deleteRows(QStringView column, const QVariant& value) const;
 
 private:
-    [[noreturn]] void fail(RegisterTask task, const QSqlQuery& query) const;
-
     EngineConnection& m_engine;
     const TableDef& m_table;
 };

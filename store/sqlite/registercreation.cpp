@@ -2,7 +2,7 @@
 
 #include "common/devicewrite.h"
 #include "common/newfile.h"
-#include "sqlitehandle.h"
+#include "sqliteconnection.h"
 #include "store/registerstore.h"
 #include "store/storeerror.h"
 
@@ -33,10 +33,10 @@ struct FileImage {
     qint64 size = 0;
 };
 
-FileImage imageOf(const RegisterStore& store) {
+FileImage imageOf(const SqliteConnection& store) {
     FileImage image;
     sqlite3_int64 size = 0;
-    image.bytes.reset(sqlite3_serialize(sqliteHandle(store.connection()), "main", &size, 0));
+    image.bytes.reset(sqlite3_serialize(store.handle(), "main", &size, 0));
     if (!image.bytes)
         throw StoreError(u"не хватает памяти"_s);
     image.size = size;
@@ -56,10 +56,10 @@ void createRegister(const QString& path, const RegisterFill& fill) {
     FileImage image;
     try {
         RegisterStore building;
-        building.openInMemory(path);
+        const SqliteConnection& memory = building.openInMemory(path);
         if (fill)
             fill(building);
-        image = imageOf(building);
+        image = imageOf(memory);
     } catch (const TarvexError& error) {
         throw StoreError(failureMessage(path, error.message()));
     }

@@ -2,7 +2,7 @@
 
 #include "sqliterefusal.h"
 
-#include "sqlitehandle.h"
+#include "sqlitestatement.h"
 #include "store/enginerefusal.h"
 #include "store/schema.h"
 #include "store/storeerror.h"

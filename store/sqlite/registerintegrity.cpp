@@ -6,7 +6,7 @@
 #include "common/newfile.h"
 #include "common/regularfile.h"
 #include "common/userfolders.h"
-#include "sqlitehandle.h"
+#include "sqlitestatement.h"
 #include "store/enginerefusal.h"
 #include "store/storeerror.h"
 
@@ -15,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -33,17 +31,6 @@ namespace {
 // SQLite's check stops after this many findings: enough to see what is wrong, and a badly
 // damaged file is not read to its end.
 constexpr int kFindingsShown = 3;
-
-QString mainFilePath(const QSqlDatabase& connection) {
-    QSqlQuery query(connection);
-    if (query.exec(u"PRAGMA database_list"_s)) {
-        while (query.next()) {
-            if (query.value(1).toString() == u"main")
-                return query.value(2).toString();
-        }
-    }
-    return connection.databaseName();
-}
 
 // The header of an SQLite file: its page size, change counter and page count among others.
 constexpr int kHeaderSize = 100;
@@ -154,18 +141,29 @@ QString lengthFault(const QByteArray& header, qint64 length) {
 }
 
 // SQLite's own check of the whole file.
-void checkWholeFile(const QSqlDatabase& connection) {
-    QSqlQuery query(connection);
+void checkWholeFile(sqlite3* handle, const QString& path) {
+    sqlite3_stmt* check = nullptr;
+    const QByteArray sql = "PRAGMA integrity_check(" + QByteArray::number(kFindingsShown) + ')';
     // SQLite reports damage as rows of the check's result; an error means the check could not run.
-    if (!query.exec(u"PRAGMA integrity_check(%1)"_s.arg(kFindingsShown)))
-        throw StoreError(
-            u"Не удалось проверить базу данных %1: %2"_s.arg(mainFilePath(connection), query.lastError().text()));
+    const auto cannotCheck = [&] {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(check);
+        return StoreError(u"Не удалось проверить базу данных %1: %2"_s.arg(path, reason));
+    };
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &check, nullptr) != SQLITE_OK)
+        throw cannotCheck();
     QStringList findings;
-    while (query.next())
-        findings << query.value(0).toString();
+    int step;
+    while ((step = sqlite3_step(check)) == SQLITE_ROW)
+        findings << storedText(check, 0);
+    // A page too broken to follow stops the check itself: that is damage found, not a check that could not run.
+    if (step != SQLITE_DONE && sqliteRefusalOf(handle).cause == RefusalCause::Damaged)
+        findings << QString::fromUtf8(sqlite3_errmsg(handle));
+    else if (step != SQLITE_DONE)
+        throw cannotCheck();
+    sqlite3_finalize(check);
     if (findings != QStringList{u"ok"_s})
-        throw damagedRegister(mainFilePath(connection),
-                              u"проверка SQLite нашла ошибки (%1)"_s.arg(findings.join(u"; "_s)));
+        throw damagedRegister(path, u"проверка SQLite нашла ошибки (%1)"_s.arg(findings.join(u"; "_s)));
 }
 
 // Ends the read transaction however the check ends.
@@ -197,16 +195,15 @@ void requireLengthAsPromised(sqlite3* handle, const QString& path) {
         throw damagedRegister(path, fault);
 }
 
-void requireIntactRegister(const QSqlDatabase& connection) {
-    const QString path = mainFilePath(connection);
-    requireLengthAsPromised(sqliteHandle(connection), path);
+void requireIntactRegister(sqlite3* handle, const QString& path) {
+    requireLengthAsPromised(handle, path);
     // A file found intact and not changed since in any way is not read whole again.
     qint64 newestTimeMs = 0;
     const std::optional<QByteArray> state = fileState(path, &newestTimeMs);
     if (state && checkedUnchanged(path, *state))
         return;
     const qint64 checkStartMs = QDateTime::currentMSecsSinceEpoch();
-    checkWholeFile(connection);
+    checkWholeFile(handle, path);
     if (state && newestTimeMs + kTimeTickMs < checkStartMs && fileState(path) == state)
         rememberChecked(path, *state);
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 
 struct sqlite3;
 
 namespace tarvex {
 
-// Throws StoreError when SQLite's own check of the whole file finds the register damaged:
-// an index that no longer matches its table, a broken page, a file cut short or padded
-// (requireLengthAsPromised()). Such a file reads wrong without any error (the per-airline
+// Throws StoreError when SQLite's own check of the whole register file at `path`, open on
+// `handle`, finds it damaged: an index that no longer matches its table, a broken page, a
+// file cut short or padded (requireLengthAsPromised()). Such a file reads wrong without any error (the per-airline
 // query follows the index and may return another airline's conditions), so nothing may be
 // written from it. The message names the file, quotes what was found, says that nothing
 // was written and how to repair the file.
@@ -17,7 +16,7 @@ namespace tarvex {
 // and not read whole again while it stays the same file with the same size, times and
 // SQLite change counter: any write to it, by SQLite or any other program, changes its
 // status-change time, which no program can set back.
-void requireIntactRegister(const QSqlDatabase& connection);
+void requireIntactRegister(sqlite3* handle, const QString& path);
 
 // Throws StoreError when the register file at `path`, open on `handle`, is not as long as
 // its header promises. SQLite reads the part of a page that a file cut short lacks as

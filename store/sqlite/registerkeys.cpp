@@ -2,7 +2,7 @@
 
 #include "sqliterefusal.h"
 #include "store/schema.h"
-#include "store/sqlite/sqlitehandle.h"
+#include "store/sqlite/sqlitestatement.h"
 #include "store/storeerror.h"
 
 #include <QStringList>

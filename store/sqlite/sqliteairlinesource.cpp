@@ -1,14 +1,12 @@
 #include "store/airlinesource.h"
 
-#include "sqlitehandle.h"
+#include "sqlitestatement.h"
 #include "sqliterecords.h"
 #include "sqliterefusal.h"
-#include "store/engineconnection.h"
+#include "sqliteconnection.h"
 #include "store/enginerefusal.h"
 #include "store/schema.h"
 #include "store/storeerror.h"
-
-#include <QSqlError>
 
 #include <sqlite3.h>
 
@@ -37,26 +35,24 @@ bool stepRow(sqlite3_stmt* statement, const QString& subject) {
 // of some airlines' conditions only, reads no others.
 class SqliteAirlineSource : public AirlineSource {
 public:
-    explicit SqliteAirlineSource(const EngineConnection& store)
-        : m_database(store.database())
-        , m_handle(sqliteHandle(m_database)) {
-        if (!m_database.transaction())
-            throw refusalError(RegisterTask::Read, store.refusalOf(m_database.lastError()), kAirlinesSubject);
-        m_inTransaction = true;
-        m_airlines.emplace(m_handle, airlinesInCodeOrder(airlineRecordColumns(store.format())).toUtf8(),
-                           kAirlinesSubject);
-        m_conditions.emplace(m_handle,
-                             u"SELECT %1 FROM tbComm WHERE ComId = ?1 ORDER BY id"_s
-                                 .arg(schema::selectList(schema::tbComm(), store.format()))
-                                 .toUtf8(),
-                             kConditionsSubject);
+    explicit SqliteAirlineSource(const SqliteConnection& store)
+        : m_handle(store.handle()) {
+        if (sqlite3_exec(m_handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw refusalError(RegisterTask::Read, sqliteRefusalOf(m_handle), kAirlinesSubject);
+        try {
+            m_airlines.emplace(m_handle, airlinesInCodeOrder(airlineRecordColumns(store.format())).toUtf8(),
+                               kAirlinesSubject);
+            m_conditions.emplace(m_handle,
+                                 u"SELECT %1 FROM tbComm WHERE ComId = ?1 ORDER BY id"_s
+                                     .arg(schema::selectList(schema::tbComm(), store.format()))
+                                     .toUtf8(),
+                                 kConditionsSubject);
+        } catch (...) {
+            endRead();
+            throw;
+        }
     }
-    ~SqliteAirlineSource() override {
-        m_conditions.reset();
-        m_airlines.reset();
-        if (m_inTransaction)
-            m_database.rollback(); // nothing was written: just let go of the read lock
-    }
+    ~SqliteAirlineSource() override { endRead(); }
 
     int airlineCount() override {
         const SqliteStatement count(m_handle, "SELECT COUNT(*) FROM tbMain", kAirlinesSubject);
@@ -87,9 +83,14 @@ public:
     void readCondition(ConditionRecord& condition) override { readConditionRow(m_conditions->get(), 0, condition); }
 
 private:
-    QSqlDatabase m_database;
+    // Nothing was written: the transaction only lets go of the read lock.
+    void endRead() {
+        m_conditions.reset();
+        m_airlines.reset();
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
     sqlite3* m_handle;
-    bool m_inTransaction = false;
     std::optional<SqliteStatement> m_airlines;
     std::optional<SqliteStatement> m_conditions;
     std::optional<qint64> m_conditionsOf; // the airline the conditions' statement is bound to
@@ -98,7 +99,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<AirlineSource> sqliteAirlineSource(const EngineConnection& store) {
+std::unique_ptr<AirlineSource> sqliteAirlineSource(const SqliteConnection& store) {
     return std::make_unique<SqliteAirlineSource>(store);
 }
 

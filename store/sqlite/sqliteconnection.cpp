@@ -4,7 +4,7 @@
 #include "registerintegrity.h"
 #include "registerkeys.h"
 #include "registerwriteaccess.h"
-#include "sqlitehandle.h"
+#include "sqlitestatement.h"
 #include "sqliterecords.h"
 #include "sqliterefusal.h"
 #include "store/heldvalue.h"
@@ -13,8 +13,6 @@
 #include "common/pathstatus.h"
 
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -23,27 +21,29 @@ using namespace Qt::StringLiterals;
 
 namespace tarvex {
 
-std::unique_ptr<AirlineSource> sqliteAirlineSource(const EngineConnection& connection);
+std::unique_ptr<AirlineSource> sqliteAirlineSource(const SqliteConnection& connection);
 
 namespace {
 
 // Why the first read of the register failed, in the user's words.
-QString readFailure(const QString& path, const QSqlError& error, const QSqlDatabase& database) {
-    const EngineRefusal refusal = sqliteRefusalOf(error, database);
+StoreError readFailure(const QString& path, sqlite3* handle) {
+    const EngineRefusal refusal = sqliteRefusalOf(handle);
     switch (refusal.resultCode & 0xff) {
     case SQLITE_READONLY: // the file may not be written
     case SQLITE_IOERR:    // the journal may not be deleted once the file is restored
         // A journal left by a write that was cut off must be rolled back before anyone may read the file.
         if (QFileInfo::exists(path + u"-journal"_s)) {
-            return u"В базе данных %1 осталась прерванная запись (журнал %2-journal), и её нельзя откатить: нужны "
-                   u"права на запись в файл базы данных и в его каталог (SQLite: %3)"_s.arg(
-                       path, QFileInfo(path).fileName(), refusal.engineText);
+            return StoreError(u"В базе данных %1 осталась прерванная запись (журнал %2-journal), и её нельзя откатить: "
+                              u"нужны права на запись в файл базы данных и в его каталог (SQLite: %3)"_s.arg(
+                                  path, QFileInfo(path).fileName(), refusal.engineText),
+                              refusal);
         }
         break;
     case SQLITE_NOTADB:
-        return u"Файл %1 не является базой данных Tarvex (SQLite: %2)"_s.arg(path, refusal.engineText);
+        return StoreError(u"Файл %1 не является базой данных Tarvex (SQLite: %2)"_s.arg(path, refusal.engineText),
+                          refusal);
     }
-    return refusalError(RegisterTask::Open, refusal, path).message();
+    return refusalError(RegisterTask::Open, refusal, path);
 }
 
 // What stands at the register's path, when it is not a file SQLite may open.
@@ -155,102 +155,126 @@ private:
 
 } // namespace
 
-SqliteConnection::SqliteConnection(const QString& name) {
-    m_database = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-}
-
 SqliteConnection::~SqliteConnection() {
     m_conditionQuery.reset();
-    closeDatabase();
+    sqlite3_close_v2(m_handle);
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::openFile(const QString& path, const QString& name,
+void SqliteConnection::openUri(const QByteArray& uri, int flags) {
+    if (sqlite3_open_v2(uri.constData(), &m_handle, flags | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        // A handle is made even when the opening fails: it holds the reason.
+        if (!m_handle)
+            throw StoreError(u"Не удалось открыть базу данных %1: не хватает памяти"_s.arg(m_place));
+        throw refusalError(RegisterTask::Open, sqliteRefusalOf(m_handle), m_place);
+    }
+    sqlite3_extended_result_codes(m_handle, 1);
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::openFile(const QString& path,
                                                              std::chrono::milliseconds busyTimeout) {
     requireRegularFile(path);
-    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(name));
-    QSqlDatabase& database = connection->m_database;
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection);
     connection->m_place = path;
     const QString readOnlyReason = registerWriteRefusal(path).value_or(QString());
     // mode=rw opens an existing file for reading and writing and never creates one; mode=ro
     // makes SQLite itself refuse every write.
-    database.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
-                             (readOnlyReason.isEmpty() ? u"?mode=rw"_s : u"?mode=ro"_s));
+    connection->openUri(QUrl::fromLocalFile(path).toEncoded() + (readOnlyReason.isEmpty() ? "?mode=rw" : "?mode=ro"),
+                        readOnlyReason.isEmpty() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     // Another program writing at the same moment makes this one wait, not fail.
-    database.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(busyTimeout.count()));
-    if (!database.open())
-        throw refusalError(RegisterTask::Open, sqliteRefusalOf(database.lastError(), database), path);
+    connection->setBusyTimeout(busyTimeout);
 
     // Everything that refuses a file is checked before a format step may change it.
-    sqlite3* handle = sqliteHandle(database);
+    sqlite3* handle = connection->m_handle;
     connection->m_format = connection->readFormat();
     requireKnownFormat(path, connection->m_format);
     requireLengthAsPromised(handle, path);
-    connection->requireColumns([&](const QString& table) {
-        QSqlQuery query(database);
-        if (!query.exec(u"PRAGMA table_info(%1)"_s.arg(table)))
-            throw StoreError(readFailure(path, query.lastError(), database),
-                             sqliteRefusalOf(query.lastError(), database));
-        QStringList present;
-        while (query.next())
-            present << query.value(1).toString();
-        return present;
-    });
+    connection->requireColumns([&](const QString& table) { return connection->columnsOf(table); });
     requireRegisterKeys(handle, path);
     connection->m_format = bringToCurrentFormat(handle, path, connection->m_format);
     // A walk reads the conditions in the airlines' order, all over the file: pages that
     // fall out of SQLite's default 2 MB cache are read again and again. A register of
     // 10,000 airlines fits in 16 MB, which is only taken as the file needs it.
-    QSqlQuery(database).exec(u"PRAGMA cache_size = -16384"_s);
+    sqlite3_exec(handle, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     connection->m_readOnlyReason = readOnlyReason;
     return connection;
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::openInMemory(const QString& place, const QString& name) {
-    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(name));
-    QSqlDatabase& database = connection->m_database;
+std::unique_ptr<SqliteConnection> SqliteConnection::openInMemory(const QString& place) {
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection);
     connection->m_place = place;
-    database.setDatabaseName(u":memory:"_s);
-    if (!database.open())
-        throw refusalError(RegisterTask::Open, sqliteRefusalOf(database.lastError(), database), place);
-    sqlite3* handle = sqliteHandle(database);
-    // Qt opens the database through the UTF-16 interface, which would otherwise make UTF-16 the
-    // file's text encoding; UTF-8 is what every other SQLite tool expects.
-    QStringList statements{u"PRAGMA encoding = 'UTF-8'"_s, u"BEGIN"_s};
+    connection->openUri(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    QStringList statements{u"BEGIN"_s};
     statements << schema::createStatements() << u"COMMIT"_s;
-    for (const QString& statement : std::as_const(statements)) {
-        if (sqlite3_exec(handle, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw refusalError(RegisterTask::Save, sqliteRefusalOf(handle), place);
-    }
+    for (const QString& statement : std::as_const(statements))
+        connection->execute(statement, {}, RegisterTask::Save, place);
     return connection;
 }
 
 // The first read of the file: what makes it unreadable is said here.
 int SqliteConnection::readFormat() {
-    QSqlQuery query(m_database);
-    if (!query.exec(u"PRAGMA user_version"_s) || !query.next())
-        throw StoreError(readFailure(m_place, query.lastError(), m_database),
-                         sqliteRefusalOf(query.lastError(), m_database));
-    return query.value(0).toInt();
+    sqlite3_stmt* pragma = nullptr;
+    if (sqlite3_prepare_v2(m_handle, "PRAGMA user_version", -1, &pragma, nullptr) != SQLITE_OK ||
+        sqlite3_step(pragma) != SQLITE_ROW) {
+        sqlite3_finalize(pragma);
+        throw readFailure(m_place, m_handle);
+    }
+    const int format = sqlite3_column_int(pragma, 0);
+    sqlite3_finalize(pragma);
+    return format;
+}
+
+QStringList SqliteConnection::columnsOf(const QString& table) {
+    QStringList present;
+    forEachStoredRow(u"PRAGMA table_info(%1)"_s.arg(table), {}, table,
+                     [&](const QVariantList& row) { present << row.value(1).toString(); });
+    return present;
 }
 
 void SqliteConnection::setBusyTimeout(std::chrono::milliseconds timeout) {
-    sqlite3_busy_timeout(sqliteHandle(m_database), int(timeout.count()));
+    sqlite3_busy_timeout(m_handle, int(timeout.count()));
 }
 
 void SqliteConnection::waitUntilFreeForWriting() {
     // An immediate transaction takes the write lock at once, waiting as any write would; it
     // writes nothing, so letting go of it changes nothing.
     beginWriting(RegisterTask::Begin);
-    run(u"ROLLBACK"_s, RegisterTask::Begin);
+    execute(u"ROLLBACK"_s, {}, RegisterTask::Begin);
+}
+
+qint64 SqliteConnection::execute(const QString& sql, const QVariantList& parameters, RegisterTask task,
+                                 const QString& subject) {
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const auto fail = [&] {
+        const EngineRefusal refusal = sqliteRefusalOf(m_handle);
+        sqlite3_finalize(statement);
+        return refusalError(task, refusal, subject);
+    };
+    if (sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK)
+        throw fail();
+    for (int i = 0; i < parameters.size(); ++i)
+        bindStoredValue(statement, i + 1, parameters[i]);
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (step != SQLITE_DONE)
+        throw fail();
+    sqlite3_finalize(statement);
+    return sqlite3_changes64(m_handle);
 }
 
 void SqliteConnection::beginWriting(RegisterTask task) {
     // The file's write lock is taken at once: a row read to check it stays as read until the commit.
-    run(u"BEGIN IMMEDIATE"_s, task);
+    execute(u"BEGIN IMMEDIATE"_s, {}, task);
+}
+
+void SqliteConnection::rollback() {
+    if (!sqlite3_get_autocommit(m_handle))
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 HeldRows SqliteConnection::readRows(const TableDef& table, std::optional<qint64> id, RowLock) {
-    sqlite3* handle = sqliteHandle(m_database);
+    sqlite3* handle = m_handle;
     const SqliteStatement select(
         handle,
         u"SELECT %1 FROM %2 %3 ORDER BY id"_s
@@ -299,20 +323,15 @@ HeldRows SqliteConnection::readRows(const TableDef& table, std::optional<qint64>
 
 qint64 SqliteConnection::insertRow(const TableDef& table, const QStringList& names, const QVariantList& stored,
                                    RegisterTask task) {
-    QSqlQuery query(m_database);
-    if (!query.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table.name, names.join(u", "_s),
-                                                                QStringList(names.size(), u"?"_s).join(u", "_s))))
-        throw refusalError(task, refusalOf(query.lastError()), table.refusalSubject());
-    for (const QVariant& value : stored)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw refusalError(task, refusalOf(query.lastError()), table.refusalSubject());
-    return query.lastInsertId().toLongLong(); // the file keeps it as the connection's last row
+    execute(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table.name, names.join(u", "_s),
+                                                     QStringList(names.size(), u"?"_s).join(u", "_s)),
+            stored, task, table.refusalSubject());
+    return sqlite3_last_insert_rowid(m_handle); // the file keeps it as the connection's last row
 }
 
 ConditionQuery& SqliteConnection::conditionQuery() {
     if (!m_conditionQuery)
-        m_conditionQuery = std::make_unique<SqliteConditionQuery>(sqliteHandle(m_database), m_format);
+        m_conditionQuery = std::make_unique<SqliteConditionQuery>(m_handle, m_format);
     return *m_conditionQuery;
 }
 
@@ -320,10 +339,12 @@ std::unique_ptr<AirlineSource> SqliteConnection::airlineSource(bool) {
     return sqliteAirlineSource(*this);
 }
 
-void SqliteConnection::forEachStoredRow(const QString& sql, const QString& subject,
+void SqliteConnection::forEachStoredRow(const QString& sql, const QVariantList& parameters, const QString& subject,
                                         const std::function<void(const QVariantList& row)>& take) {
-    sqlite3* handle = sqliteHandle(m_database);
+    sqlite3* handle = m_handle;
     const SqliteStatement select(handle, sql.toUtf8(), subject);
+    for (int i = 0; i < parameters.size(); ++i)
+        bindStoredValue(select.get(), i + 1, parameters[i]);
     const int columns = sqlite3_column_count(select.get());
     QVariantList row(columns);
     int step;
@@ -337,15 +358,11 @@ void SqliteConnection::forEachStoredRow(const QString& sql, const QString& subje
 }
 
 std::unique_ptr<StoredRowInsert> SqliteConnection::insertStoredRows(const TableDef& table) {
-    return std::make_unique<SqliteRowInsert>(sqliteHandle(m_database), table, m_place);
+    return std::make_unique<SqliteRowInsert>(m_handle, table, m_place);
 }
 
 void SqliteConnection::requireIntact() {
-    requireIntactRegister(m_database);
-}
-
-EngineRefusal SqliteConnection::refusalOf(const QSqlError& error) const {
-    return sqliteRefusalOf(error, m_database);
+    requireIntactRegister(m_handle, m_place);
 }
 
 } // namespace tarvex

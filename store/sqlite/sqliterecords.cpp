@@ -1,6 +1,6 @@
 #include "sqliterecords.h"
 
-#include "sqlitehandle.h"
+#include "sqlitestatement.h"
 #include "store/heldvalue.h"
 #include "store/recordfill.h"
 

@@ -1,10 +1,5 @@
 #include "sqliterefusal.h"
 
-#include "sqlitehandle.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
-
 #include <sqlite3.h>
 
 namespace tarvex {
@@ -30,21 +25,6 @@ RefusalCause sqliteRefusalCause(int resultCode) {
     default:
         return RefusalCause::Other;
     }
-}
-
-EngineRefusal sqliteRefusalOf(const QSqlError& error, const QSqlDatabase& database) {
-    EngineRefusal refusal;
-    refusal.engineText = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    bool known = false;
-    refusal.resultCode = error.nativeErrorCode().toInt(&known);
-    if (!known && database.isOpen()) {
-        try {
-            refusal.resultCode = sqlite3_extended_errcode(sqliteHandle(database));
-        } catch (const StoreError&) { // another SQLite library: the code stays unknown
-        }
-    }
-    refusal.cause = sqliteRefusalCause(refusal.resultCode);
-    return refusal;
 }
 
 EngineRefusal sqliteRefusalOf(sqlite3* handle) {

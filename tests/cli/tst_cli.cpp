@@ -1,3 +1,4 @@
+#include "support/storesql.h"
 #include "support/registerfixture.h"
 
 #include <QDir>
@@ -634,19 +635,15 @@ private slots:
         {
             RegisterStore data;
             data.open(folder.appDir());
-            QSqlDatabase connection = data.connection();
-            QVERIFY(connection.transaction());
-            QSqlQuery airlines(connection);
-            QSqlQuery conditions(connection);
-            QVERIFY(airlines.prepare(u"INSERT INTO tbMain (id, AirCode, AirName, AccCode, Script) "
-                                     "VALUES (?, 'SU', 'Аэрофлот', '555', 1)"_s));
-            QVERIFY(conditions.prepare(u"INSERT INTO tbComm (ComId, ComCondition, ComPCT) VALUES (?, 'все', 5)"_s));
+            QVERIFY(runSql(data, u"BEGIN"_s));
             for (int id = 1; id <= kAirlines; ++id) {
-                airlines.addBindValue(id);
-                conditions.addBindValue(id);
-                QVERIFY(airlines.exec() && conditions.exec());
+                QVERIFY(runSql(data,
+                               u"INSERT INTO tbMain (id, AirCode, AirName, AccCode, Script) "
+                               "VALUES (?, 'SU', 'Аэрофлот', '555', 1)"_s,
+                               {id}));
+                QVERIFY(runSql(data, u"INSERT INTO tbComm (ComId, ComCondition, ComPCT) VALUES (?, 'все', 5)"_s, {id}));
             }
-            QVERIFY(connection.commit());
+            QVERIFY(runSql(data, u"COMMIT"_s));
         }
         QStringList expected;
         for (int id = 2; id <= kAirlines; ++id)

@@ -4,6 +4,7 @@
 #include "generation/outputname.h"
 #include "generation/runobserver.h"
 #include "settings/options.h"
+#include "support/storesql.h"
 #include "support/fulldiskdevice.h"
 #include "support/recordingobserver.h"
 #include "support/registerfixture.h"
@@ -156,8 +157,7 @@ private slots:
         addAirline(m_folder->store(), airline(u"ZZ"_s, u"Air 中国 € ✈"_s, u"999"_s));
         addAirline(m_folder->store(), airline(u"UT"_s, u"ЮТэйр"_s, u""_s));
         addAirline(m_folder->store(), airline(u"S7"_s, u"Сибирь; Новосибирск"_s, u"421"_s));
-        QSqlQuery insert(m_folder->store().connection());
-        QVERIFY(insert.exec(u"INSERT INTO tbMain (AirCode, AirName, AccCode) VALUES ('A1', NULL, NULL)"_s));
+        QVERIFY(runSql(m_folder->store(), u"INSERT INTO tbMain (AirCode, AirName, AccCode) VALUES ('A1', NULL, NULL)"_s));
         m_folder->openStore(); // rows added behind the cursors' back show at the next opening
         m_run = std::make_unique<GenerationRun>(m_folder->store(), *m_options, m_observer);
 
@@ -201,12 +201,11 @@ private slots:
         {
             RegisterStore other;
             other.open(m_folder->appDir());
-            QSqlQuery change(other.connection());
-            QVERIFY(change.exec(u"DELETE FROM tbComm WHERE ComId = %1"_s.arg(ut)));
-            QVERIFY(change.exec(u"DELETE FROM tbMain WHERE id = %1"_s.arg(ut)));
-            QVERIFY(change.exec(u"UPDATE tbMain SET AirName = 'Аэрофлот ПАО' WHERE id = %1"_s.arg(su)));
-            QVERIFY(change.exec(
-                u"UPDATE tbComm SET ComCondition = 'новое условие SU' WHERE ComCondition = 'старое условие SU'"_s));
+            QVERIFY(runSql(other, u"DELETE FROM tbComm WHERE ComId = ?"_s, {ut}));
+            QVERIFY(runSql(other, u"DELETE FROM tbMain WHERE id = ?"_s, {ut}));
+            QVERIFY(runSql(other, u"UPDATE tbMain SET AirName = 'Аэрофлот ПАО' WHERE id = ?"_s, {su}));
+            QVERIFY(runSql(
+                other, u"UPDATE tbComm SET ComCondition = 'новое условие SU' WHERE ComCondition = 'старое условие SU'"_s));
         }
         const RunResult result = m_run->run({OutputKind::SmartKey});
         QCOMPARE(result.status, RunResult::Status::Written);
@@ -479,8 +478,7 @@ private slots:
         const QString target = m_folder->filesDir() + u"/Tarvex-SmartFlow.txt"_s;
         writeFile(target, "previous run");
         // The conditions cannot be read any more: the walk fails half-way.
-        QSqlQuery drop(m_folder->store().connection());
-        QVERIFY(drop.exec(u"DROP TABLE tbComm"_s));
+        QVERIFY(runSql(m_folder->store(), u"DROP TABLE tbComm"_s));
 
         const RunResult result = m_run->run({OutputKind::SmartFlow});
         QCOMPARE(result.status, RunResult::Status::Failed);

@@ -1,6 +1,7 @@
 // What the register says when SQLite refuses, met through real refusals: another connection's
 // lock, a full file, a damaged index, a file that may not be written.
 
+#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "support/registerlock.h"
 #include "support/unprivilegeduser.h"
@@ -58,10 +59,9 @@ void damageConditionIndex(const QString& databasePath) {
 
 // Lets the register file grow by no page: the next write that needs one finds it full.
 void fillRegister(RegisterStore& store) {
-    QSqlQuery query(store.connection());
-    QVERIFY(query.exec(u"PRAGMA page_count"_s) && query.next());
-    const int pages = query.value(0).toInt();
-    QVERIFY(query.exec(u"PRAGMA max_page_count = %1"_s.arg(pages)));
+    const int pages = sqlValue(store, u"PRAGMA page_count"_s).toInt();
+    QVERIFY(pages > 0);
+    QVERIFY(runSql(store, u"PRAGMA max_page_count = %1"_s.arg(pages)));
 }
 
 using Operation = std::function<void(RegisterStore&, qint64 airlineId)>;

@@ -1,6 +1,7 @@
 #include "store/sqlite/registercreation.h"
 #include "store/sqlite/registerintegrity.h"
 #include "store/storeerror.h"
+#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "support/unprivilegeduser.h"
 
@@ -302,15 +303,14 @@ private slots:
         RegisterStore store;
         store.open(folder.appDir());
         addAirline(store, airline(u"SU"_s, u"Аэрофлот"_s), {percentCondition(u"все"_s, "5")});
-        requireIntactRegister(store.connection());
+        store.requireIntact();
 
-        QSqlQuery query(store.connection());
-        QVERIFY(query.exec(u"SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
-                           "WHERE name = 'tbComm'"_s) &&
-                query.next());
-        const qint64 rootPage = query.value(0).toLongLong();
-        const qint64 pageSize = query.value(1).toLongLong();
-        query.finish();
+        const QVariantList page = sqlRows(store, u"SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                                                 "sqlite_schema WHERE name = 'tbComm'"_s)
+                                      .value(0);
+        QCOMPARE(page.size(), 2);
+        const qint64 rootPage = page[0].toLongLong();
+        const qint64 pageSize = page[1].toLongLong();
         QFile file(folder.databasePath());
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.seek((rootPage - 1) * pageSize));
@@ -324,7 +324,7 @@ private slots:
         file.close();
 
         try {
-            requireIntactRegister(store.connection());
+            store.requireIntact();
             QFAIL("a broken page passed the check");
         } catch (const StoreError& error) {
             QVERIFY2(error.message().startsWith(u"База данных %1 повреждена: "_s.arg(folder.databasePath())),
@@ -347,24 +347,24 @@ private slots:
             RegisterStore store;
             store.open(folder.appDir());
             addAirline(store, airline(u"SU"_s, u"Аэрофлот"_s), {percentCondition(u"все"_s, "5")});
-            QSqlQuery query(store.connection());
-            QVERIFY(query.exec(u"SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
-                               "WHERE name = 'tbComm'"_s) &&
-                    query.next());
-            rootPage = query.value(0).toLongLong();
-            pageSize = query.value(1).toLongLong();
+            const QVariantList page = sqlRows(store, u"SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                                                     "FROM sqlite_schema WHERE name = 'tbComm'"_s)
+                                          .value(0);
+            QCOMPARE(page.size(), 2);
+            rootPage = page[0].toLongLong();
+            pageSize = page[1].toLongLong();
         }
         const QString remembered = cache.path() + u"/tarvex/checked-registers"_s;
         {
             RegisterStore store;
             store.open(folder.appDir());
-            requireIntactRegister(store.connection());
+            store.requireIntact();
             // A file written moments ago could still change within its file system's time tick.
             QVERIFY(QDir(remembered).isEmpty());
             QTest::qSleep(2100);
-            requireIntactRegister(store.connection());
+            store.requireIntact();
             QCOMPARE(QDir(remembered).entryList(QDir::Files).size(), 1);
-            requireIntactRegister(store.connection()); // trusted now
+            store.requireIntact(); // trusted now
         }
 
         // Another program breaks a page in place: same size, same change counter.
@@ -377,7 +377,7 @@ private slots:
         RegisterStore store;
         store.open(folder.appDir(), RegisterStore::Use::ForOutputs); // reads no rows
         try {
-            requireIntactRegister(store.connection());
+            store.requireIntact();
             QFAIL("a file changed since its check was trusted");
         } catch (const StoreError& error) {
             QVERIFY2(error.message().startsWith(u"База данных %1 повреждена: "_s.arg(folder.databasePath())),
@@ -397,14 +397,12 @@ private slots:
         store.fees().setValue(u"FeeId", id);
         store.fees().setValue(u"FeeCondition", u"сбор"_s);
         store.fees().post();
-        QSqlQuery sql(store.connection());
         // Refuses only the last of the three deletions, after the other two are done.
-        QVERIFY(sql.exec(u"CREATE TRIGGER keepAirlines BEFORE DELETE ON tbMain "
-                         "BEGIN SELECT RAISE(ABORT, 'airlines are kept'); END"_s));
+        QVERIFY(runSql(store, u"CREATE TRIGGER keepAirlines BEFORE DELETE ON tbMain "
+                              "BEGIN SELECT RAISE(ABORT, 'airlines are kept'); END"_s));
         const auto rowsOf = [&](const QString& table, const QString& column) {
-            QSqlQuery count(store.connection());
-            count.exec(u"SELECT count(*) FROM %1 WHERE %2 = %3"_s.arg(table, column).arg(id));
-            return count.next() ? count.value(0).toInt() : -1;
+            const QVariant count = sqlValue(store, u"SELECT count(*) FROM %1 WHERE %2 = ?"_s.arg(table, column), {id});
+            return count.isValid() ? count.toInt() : -1;
         };
 
         QVERIFY_THROWS_EXCEPTION(StoreError, store.deleteCurrentAirline());
@@ -416,7 +414,7 @@ private slots:
         QCOMPARE(store.fees().recordCount(), 1);
 
         // Nothing is left half done: without the trigger the same deletion succeeds.
-        QVERIFY(sql.exec(u"DROP TRIGGER keepAirlines"_s));
+        QVERIFY(runSql(store, u"DROP TRIGGER keepAirlines"_s));
         store.deleteCurrentAirline();
         QCOMPARE(rowsOf(u"tbComm"_s, u"ComId"_s), 0);
         QCOMPARE(rowsOf(u"tbFee"_s, u"FeeId"_s), 0);

@@ -80,7 +80,7 @@ void TestServerRegister::openReadsTheFormat() {
     RegisterStore store;
     store.openServer(m_server.address(database));
     QVERIFY(store.isOpen());
-    QCOMPARE(store.connection().driverName(), u"QPSQL"_s);
+    QVERIFY2(store.place().contains(u"PostgreSQL"_s), qPrintable(store.place()));
     QCOMPARE(store.format(), kRegisterFormat);
     QVERIFY2(store.place().contains(database), qPrintable(store.place()));
 }

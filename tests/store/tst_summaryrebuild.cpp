@@ -1,3 +1,4 @@
+#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "support/testregister.h"
 
@@ -12,6 +13,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using tarvex::testing::sqlRows;
 
 namespace tarvex {
 
@@ -30,19 +32,15 @@ struct StoredSummary {
 
 // What the register file holds, read past every cursor.
 StoredSummary storedSummary(RegisterStore& store, qint64 airlineId) {
-    QSqlQuery query(store.connection());
-    query.prepare(u"SELECT Commision, Fee FROM tbMain WHERE id = ?"_s);
-    query.addBindValue(airlineId);
-    if (!query.exec() || !query.next())
+    const QList<QVariantList> rows = sqlRows(store, u"SELECT Commision, Fee FROM tbMain WHERE id = ?"_s, {airlineId});
+    if (rows.isEmpty())
         return {u"<missing>"_s, u"<missing>"_s};
-    return {query.value(0).toString(), query.value(1).toString()};
+    return {rows[0][0].toString(), rows[0][1].toString()};
 }
 
 QString storedText(RegisterStore& store, qint64 airlineId, const QString& column) {
-    QSqlQuery query(store.connection());
-    query.prepare(u"SELECT %1 FROM tbMain WHERE id = ?"_s.arg(column));
-    query.addBindValue(airlineId);
-    return query.exec() && query.next() ? query.value(0).toString() : u"<missing>"_s;
+    const QList<QVariantList> rows = sqlRows(store, u"SELECT %1 FROM tbMain WHERE id = ?"_s.arg(column), {airlineId});
+    return rows.isEmpty() ? u"<missing>"_s : rows[0][0].toString();
 }
 
 ConditionRecord withFee(ConditionRecord condition, const QString& fee) {

@@ -2,6 +2,7 @@
 #include "store/rows/rowsortkeys.h"
 #include "store/rows/tablewriter.h"
 #include "store/storeerror.h"
+#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "support/testregister.h"
 
@@ -112,9 +113,7 @@ private slots:
         }
         QCOMPARE(cursor.state(), TableCursor::State::Insert);
         QCOMPARE(cursor.value(column), value);
-        QSqlQuery count(u"SELECT COUNT(*) FROM %1"_s.arg(table), m_store->connection());
-        QVERIFY(count.next());
-        QCOMPARE(count.value(0).toInt(), 0);
+        QCOMPARE(sqlValue(*m_store, u"SELECT COUNT(*) FROM %1"_s.arg(table)).toInt(), 0);
     }
 
     void limitsThemselvesAreAccepted() {
@@ -616,16 +615,15 @@ private slots:
         const qint64 gone = addAirline(
             *m_store, airline(u"SU"_s, u"Вторая"_s),
             {percentCondition(u"a"_s, "1"), percentCondition(u"b"_s, "2"), sumCondition(u"c"_s, 5, u"EUR"_s)});
-        QSqlQuery fee(m_store->connection());
-        QVERIFY(fee.exec(u"INSERT INTO tbFee (FeeId, FeeCondition) VALUES (%1, 'x'), (%2, 'y')"_s.arg(kept).arg(gone)));
+        QVERIFY(runSql(*m_store, u"INSERT INTO tbFee (FeeId, FeeCondition) VALUES (?, 'x'), (?, 'y')"_s, {kept, gone}));
 
         m_store->airlines().setCurrentRow(1);
         QCOMPARE(m_store->airlines().value(u"id").toLongLong(), gone);
         m_store->deleteCurrentAirline();
 
         auto count = [&](const QString& sql) {
-            QSqlQuery query(sql, m_store->connection());
-            return query.next() ? query.value(0).toInt() : -1;
+            const QVariant rows = sqlValue(*m_store, sql);
+            return rows.isValid() ? rows.toInt() : -1;
         };
         QCOMPARE(count(u"SELECT COUNT(*) FROM tbComm WHERE ComId = %1"_s.arg(gone)), 0);
         QCOMPARE(count(u"SELECT COUNT(*) FROM tbFee WHERE FeeId = %1"_s.arg(gone)), 0);

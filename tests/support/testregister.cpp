@@ -1,5 +1,7 @@
 #include "testregister.h"
 
+#include "storesql.h"
+
 #include "store/postgresql/serverschema.h"
 
 #include <QSqlQuery>
@@ -45,8 +47,7 @@ bool TestRegister::execute(const QString& sql) const {
         return m_server.execute(sql, m_address.name);
     RegisterStore store;
     store.open(m_folder.appDir(), RegisterStore::Use::ForOutputs);
-    QSqlQuery query(store.connection());
-    return query.exec(sql);
+    return runSql(store, sql);
 }
 
 void addEngineRows() {

@@ -1,6 +1,7 @@
 #include "accessibility.h"
 #include "requirechild.h"
 #include "scriptedprompts.h"
+#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "support/registerlock.h"
 #include "support/testregister.h"
@@ -35,6 +36,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using tarvex::testing::runSql;
+using tarvex::testing::sqlRows;
+using tarvex::testing::sqlValue;
 
 namespace tarvex {
 
@@ -300,25 +304,20 @@ void AirlineEditorTest::selectCondition(int row) {
 }
 
 Summary AirlineEditorTest::storedSummary(qint64 id) const {
-    QSqlQuery query(m_store->connection());
-    query.prepare(u"SELECT Commision, Fee FROM tbMain WHERE id = ?"_s);
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
+    const QList<QVariantList> rows = sqlRows(*m_store, u"SELECT Commision, Fee FROM tbMain WHERE id = ?"_s, {id});
+    if (rows.isEmpty())
         return {u"<missing>"_s, u"<missing>"_s};
-    return {query.value(0).toString(), query.value(1).toString()};
+    return {rows[0][0].toString(), rows[0][1].toString()};
 }
 
 QString AirlineEditorTest::storedField(qint64 id, const QString& column) const {
-    QSqlQuery query(m_store->connection());
-    query.prepare(u"SELECT %1 FROM tbMain WHERE id = ?"_s.arg(column));
-    query.addBindValue(id);
-    return query.exec() && query.next() ? query.value(0).toString() : u"<missing>"_s;
+    const QList<QVariantList> rows = sqlRows(*m_store, u"SELECT %1 FROM tbMain WHERE id = ?"_s.arg(column), {id});
+    return rows.isEmpty() ? u"<missing>"_s : rows[0][0].toString();
 }
 
 int AirlineEditorTest::storedConditionCount() const {
-    QSqlQuery query(m_store->connection());
-    query.exec(u"SELECT COUNT(*) FROM tbComm"_s);
-    return query.next() ? query.value(0).toInt() : -1;
+    const QVariant count = sqlValue(*m_store, u"SELECT COUNT(*) FROM tbComm"_s);
+    return count.isValid() ? count.toInt() : -1;
 }
 
 void AirlineEditorTest::newAirlineIsSavedAndReopened() {
@@ -527,10 +526,7 @@ void AirlineEditorTest::newAirlineCancelLeavesNoRow() {
     typeText(child<QLineEdit>("eAirCode"), u"LH"_s);
     click("btnCancel");
     QCOMPARE(m_store->airlines().recordCount(), 1);
-    QSqlQuery query(m_store->connection());
-    query.exec(u"SELECT COUNT(*) FROM tbMain"_s);
-    QVERIFY(query.next());
-    QCOMPARE(query.value(0).toInt(), 1);
+    QCOMPARE(sqlValue(*m_store, u"SELECT COUNT(*) FROM tbMain"_s).toInt(), 1);
 }
 
 // Deleting the condition a search matched takes the airline out of the search; what is
@@ -787,8 +783,7 @@ void AirlineEditorTest::savingOverAnotherCopysChangeShowsTheStoredAirline() {
     {
         RegisterStore other;
         m_register->open(other);
-        QSqlQuery rename(other.connection());
-        QVERIFY(rename.exec(u"UPDATE tbMain SET AirName = 'Аэрофлот ПАО' WHERE id = %1"_s.arg(id)));
+        QVERIFY(runSql(other, u"UPDATE tbMain SET AirName = 'Аэрофлот ПАО' WHERE id = ?"_s, {id}));
     }
     click("btnSave");
     QCOMPARE(m_prompts.shown().size(), 1);

@@ -1,5 +1,6 @@
 #include "requirechild.h"
 #include "scriptedprompts.h"
+#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "typing.h"
 
@@ -24,6 +25,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using tarvex::testing::sqlRows;
+using tarvex::testing::sqlValue;
 
 namespace tarvex {
 
@@ -130,16 +133,8 @@ void ConditionEditorTest::openOnFirstCondition() {
 }
 
 QList<QVariantList> ConditionEditorTest::storedConditions() const {
-    QSqlQuery query(m_folder->store().connection());
-    query.exec(u"SELECT ComId, ComCondition, ComPCT, ComSum, ComVal, Remarks, ValLen, Fee FROM tbComm ORDER BY id"_s);
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        for (int c = 0; c < 8; ++c)
-            row << query.value(c);
-        rows << row;
-    }
-    return rows;
+    return sqlRows(m_folder->store(),
+                   u"SELECT ComId, ComCondition, ComPCT, ComSum, ComVal, Remarks, ValLen, Fee FROM tbComm ORDER BY id"_s);
 }
 
 void ConditionEditorTest::newRowOpensInPercentModeAndAsksForPercent() {
@@ -240,10 +235,7 @@ void ConditionEditorTest::commaAndFullStopStoreTheSameNumber() {
     QCOMPARE(rows[0][2].toString(), u"7.5"_s);
     QVERIFY(rows[0][3].isNull());
     QVERIFY(rows[0][4].isNull());
-    QSqlQuery query(m_folder->store().connection());
-    query.exec(u"SELECT Commision FROM tbMain"_s);
-    QVERIFY(query.next());
-    QCOMPARE(query.value(0).toString(), u"Продажа - 7.5%\r"_s);
+    QCOMPARE(sqlValue(m_folder->store(), u"SELECT Commision FROM tbMain"_s).toString(), u"Продажа - 7.5%\r"_s);
 }
 
 void ConditionEditorTest::numberBoxKeys_data() {
@@ -518,10 +510,10 @@ void ConditionEditorTest::daysInForceAreShownAndSaved() {
     till->setOptionalDate(QDate(2028, 2, 29));
     save();
     QVERIFY(m_prompts.shown().isEmpty());
-    QSqlQuery query(m_folder->store().connection());
-    QVERIFY(query.exec(u"SELECT ComFrom, ComTill FROM tbComm"_s) && query.next());
-    QVERIFY(query.isNull(0));
-    QCOMPARE(query.value(1).toString(), u"2028-02-29"_s);
+    const QVariantList days = sqlRows(m_folder->store(), u"SELECT ComFrom, ComTill FROM tbComm"_s).value(0);
+    QCOMPARE(days.size(), 2);
+    QVERIFY(days[0].isNull());
+    QCOMPARE(days[1].toString(), u"2028-02-29"_s);
     // The grid's summary shows the last day.
     QVERIFY(m_folder->store().airlines().text(u"Commision").contains(u"весна - 7.5% по 29.02.2028"_s));
 }

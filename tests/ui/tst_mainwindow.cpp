@@ -4,6 +4,7 @@
 #include "generation/generationrun.h"
 #include "generation/outputname.h"
 #include "store/registerstore.h"
+#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "support/registerlock.h"
 #include "typing.h"
@@ -100,12 +101,8 @@ void setMemo(RegisterStore& store, qint64 id, const QString& column, const QStri
 }
 
 int countRows(RegisterStore& store, const QString& statement, qint64 id) {
-    QSqlQuery query(store.connection());
-    query.prepare(statement);
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toInt();
+    const QVariant count = sqlValue(store, statement, {id});
+    return count.isValid() ? count.toInt() : -1;
 }
 
 QStringList filesIn(const QString& folder) {
@@ -177,9 +174,8 @@ private slots:
             addAirline(store, airline(u"S7"_s, u"Сибирь"_s),
                        {inForce(percentCondition(u"весна"_s, "5"), {}, today.addDays(30))});
             addAirline(store, airline(u"UT"_s, u"ЮТэйр"_s));
-            QSqlQuery contract(store.connection());
-            QVERIFY(contract.exec(u"UPDATE tbMain SET DogDate = '%1 00:00:00' WHERE id = %2"_s.arg(
-                today.addDays(5).toString(Qt::ISODate), QString::number(su))));
+            QVERIFY(runSql(store, u"UPDATE tbMain SET DogDate = ? WHERE id = ?"_s,
+                           {today.addDays(5).toString(Qt::ISODate) + u" 00:00:00"_s, su}));
         }
         auto window = openWindow();
         QCOMPARE(window->panel(u"statusEnding"_s), u"Истекают сроки: 2"_s);

@@ -4,6 +4,7 @@
 
 #include "store/rows/airlineselection.h"
 #include "store/storeerror.h"
+#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "support/testregister.h"
 #include "ui/airlineeditor.h"
@@ -71,13 +72,14 @@ private:
     QString storedAirline() const {
         RegisterStore store;
         m_register->open(store, RegisterStore::Use::ForOutputs);
-        QSqlQuery query(store.connection());
-        query.exec(u"SELECT AirName, (SELECT COUNT(*) FROM tbComm WHERE ComId = m.id), "
-                   u"(SELECT COUNT(*) FROM tbFee WHERE FeeId = m.id) FROM tbMain m WHERE id = %1"_s.arg(m_airlineId));
-        if (!query.next())
+        const QList<QVariantList> rows =
+            sqlRows(store,
+                    u"SELECT AirName, (SELECT COUNT(*) FROM tbComm WHERE ComId = m.id), "
+                    u"(SELECT COUNT(*) FROM tbFee WHERE FeeId = m.id) FROM tbMain m WHERE id = ?"_s,
+                    {m_airlineId});
+        if (rows.isEmpty())
             return u"<none>"_s;
-        return u"%1, %2 conditions, %3 fees"_s.arg(query.value(0).toString(), query.value(1).toString(),
-                                                   query.value(2).toString());
+        return u"%1, %2 conditions, %3 fees"_s.arg(rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toString());
     }
 
     PostgresServer m_server;
@@ -91,7 +93,7 @@ void ServerWindowTest::windowOpensTheServersRegister() {
     DesktopProgram program(folder(), prompts, opener);
     QVERIFY2(prompts.shown().isEmpty(), qPrintable(prompts.shown().value(0).text));
     QVERIFY(program.store().isOpen());
-    QCOMPARE(program.store().connection().driverName(), u"QPSQL"_s);
+    QVERIFY2(program.store().place().contains(u"PostgreSQL"_s), qPrintable(program.store().place()));
     QVERIFY(!program.store().isReadOnly());
     QCOMPARE(program.mainWindow().findChild<QLabel*>(u"statusAirlineCount"_s)->text(), u"Авиакомпаний: 1"_s);
     QCOMPARE(program.store().airlines().text(u"AirName"), u"Аэрофлот"_s);
@@ -211,9 +213,8 @@ void ServerWindowTest::serverKilledMidDeletionLeavesTheAirlineWhole() {
     // Another copy holds the airline's row, so the deletion stops at its last statement.
     RegisterStore holder;
     m_register->open(holder, RegisterStore::Use::ForOutputs);
-    QSqlQuery hold(holder.connection());
-    QVERIFY(hold.exec(u"BEGIN"_s));
-    QVERIFY(hold.exec(u"SELECT id FROM tbMain WHERE id = %1 FOR UPDATE"_s.arg(m_airlineId)));
+    QVERIFY(runSql(holder, u"BEGIN"_s));
+    QVERIFY(runSql(holder, u"SELECT id FROM tbMain WHERE id = %1 FOR UPDATE"_s.arg(m_airlineId)));
 
     const qint64 serverProcess = m_server.processId();
     std::atomic<bool> killed = false;

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tarvex {
-
-// The SQLite connection under a Qt connection, for reads that need SQLite's storage
-// classes and its UTF-8 texts as stored: Qt's driver reads texts as UTF-16, a conversion
-// in which SQLite turns U+FFFE and U+FFFF into U+FFFD. Throws StoreError when the connection is not open, or when
-// Qt's SQLite driver does not use the SQLite library this program is linked with: a
-// handle of another copy of the library must not be passed to this one.
-sqlite3* sqliteHandle(const QSqlDatabase& database);
 
 // A value of a result column as SQLite stores it, kept apart by its storage class:
 // NULL an invalid QVariant, an integer a qint64, a real a double, a text a QString read
@@ -27,6 +19,10 @@ QString storedText(sqlite3_stmt* statement, int column);
 void assignStoredText(QString& text, sqlite3_stmt* statement, int column);
 // The text in no more memory than it takes, for a text held long.
 QString compactStoredText(sqlite3_stmt* statement, int column);
+
+// Binds a value as the store writes it: NULL for a null value, a whole number or a truth value as an
+// integer, a real as a real, a QByteArray as a blob, anything else as its text in UTF-8.
+void bindStoredValue(sqlite3_stmt* statement, int parameter, const QVariant& value);
 
 // A prepared statement finalized when it goes out of scope.
 class SqliteStatement {
