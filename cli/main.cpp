@@ -23,7 +23,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHash>
-#include <QSqlDatabase>
 #include <QTextStream>
 
 #include <optional>

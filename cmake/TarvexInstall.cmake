@@ -29,7 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARVEX_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries the executables link are found by dpkg-shlibdeps (package dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its PostgreSQL driver as a plugin at run time, so no linked library leads to it. (The
-# platform plugins come with libqt6gui6, which the executables link; SQLite is linked itself.)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-psql")
+# libpq is loaded only when a register is on a server, so no linked library leads to it. (Qt's
+# platform plugins come with libqt6gui6, which the executables link.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpq5")
 include(CPack)

@@ -42,7 +42,7 @@ QString createChosenRegister(const RegisterChoice& choice, const RegisterFill& f
     RegisterStore built;
     built.openInMemory(u"новый реестр"_s);
     fill(built);
-    return createServerRegister(*choice.server, [&](QSqlDatabase& server) { copyRowsToServer(built, server); });
+    return createServerRegister(*choice.server, [&](ServerConnection& server) { copyRowsToServer(built, server); });
 }
 
 } // namespace tarvex

@@ -5,17 +5,11 @@
 #include "sqlite/sqliteconnection.h"
 #include "storeerror.h"
 
-#include <QUuid>
-
 using namespace Qt::StringLiterals;
 
 namespace tarvex {
 
 namespace {
-
-QString uniqueConnectionName() {
-    return u"tarvex-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 const QString kNoPlace;
 
@@ -23,7 +17,6 @@ const QString kNoPlace;
 
 RegisterStore::RegisterStore(QObject* parent)
     : QObject(parent)
-    , m_connectionName(uniqueConnectionName())
     , m_airlines(schema::tbMain())
     , m_conditions(schema::tbComm())
     , m_fees(schema::tbFee()) {}
@@ -102,8 +95,7 @@ void RegisterStore::openServer(const ServerAddress& address, const QString& pass
     closeRegister();
     // Only the windows offer changes, and say beforehand when the role may not make them; the
     // server itself refuses a change a command would make.
-    std::unique_ptr<EngineConnection> server =
-        PostgresConnection::open(address, password, m_connectionName, use == Use::ForWindows);
+    std::unique_ptr<EngineConnection> server = PostgresConnection::open(address, password, use == Use::ForWindows);
     server->setBusyTimeout(m_busyTimeout);
     take(std::move(server), use);
 }

@@ -118,7 +118,6 @@ private:
     // Closes the cursors and the connection.
     void closeRegister();
 
-    const QString m_connectionName;
     std::chrono::milliseconds m_busyTimeout = kDefaultBusyTimeout;
     // Nothing while no register is open.
     std::unique_ptr<EngineConnection> m_engine;

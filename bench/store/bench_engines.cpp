@@ -61,7 +61,7 @@ QString serverDatabase(int airlines, StatementLog log) {
         throw StoreError(u"cannot create database %1: %2"_s.arg(name, problem));
     RegisterStore file;
     file.open(appDir(airlines), RegisterStore::Use::ForOutputs);
-    createServerRegister(theServer->address(name), [&](QSqlDatabase& server) { copyRowsToServer(file, server); });
+    createServerRegister(theServer->address(name), [&](ServerConnection& server) { copyRowsToServer(file, server); });
     // The planner's statistics, as the server's autovacuum would soon gather them on its own.
     if (!theServer->execute(u"VACUUM ANALYZE"_s, name, &problem))
         throw StoreError(u"cannot analyse database %1: %2"_s.arg(name, problem));

@@ -42,12 +42,16 @@ struct LoadedLibpq {
         resolve(library, "PQstatus", functions.status, missing);
         resolve(library, "PQuser", functions.user, missing);
         resolve(library, "PQexec", functions.exec, missing);
+        resolve(library, "PQexecParams", functions.execParams, missing);
         resolve(library, "PQsendQuery", functions.sendQuery, missing);
         resolve(library, "PQgetResult", functions.getResult, missing);
         resolve(library, "PQresultStatus", functions.resultStatus, missing);
         resolve(library, "PQresultErrorField", functions.resultErrorField, missing);
         resolve(library, "PQresultErrorMessage", functions.resultErrorMessage, missing);
         resolve(library, "PQntuples", functions.ntuples, missing);
+        resolve(library, "PQnfields", functions.nfields, missing);
+        resolve(library, "PQftype", functions.ftype, missing);
+        resolve(library, "PQcmdTuples", functions.cmdTuples, missing);
         resolve(library, "PQgetvalue", functions.getvalue, missing);
         resolve(library, "PQgetlength", functions.getlength, missing);
         resolve(library, "PQgetisnull", functions.getisnull, missing);

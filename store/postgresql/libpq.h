@@ -4,10 +4,10 @@
 
 namespace tarvex {
 
-// The parts of libpq the store calls itself, loaded the first time they are needed. Only a
-// register on a server needs them, and then Qt's PostgreSQL driver has loaded libpq already;
-// a command on a register file never loads it, nor the two dozen libraries libpq brings
-// (TLS, Kerberos, LDAP), which every start of the program would otherwise pay for.
+// The parts of libpq the store calls, loaded the first time they are needed. Only a register on
+// a server needs them: a command on a register file never loads libpq, nor the two dozen
+// libraries it brings (TLS, Kerberos, LDAP), which every start of the program would otherwise
+// pay for.
 struct Libpq {
     decltype(&PQconnectStartParams) connectStartParams;
     decltype(&PQconnectPoll) connectPoll;
@@ -21,14 +21,17 @@ struct Libpq {
     decltype(&PQsocket) socket;
     decltype(&PQstatus) status;
     decltype(&PQuser) user;
-    // Results of commands sent on a connection of Qt's driver (serverairlinesource.cpp).
     decltype(&PQexec) exec;
+    decltype(&PQexecParams) execParams;
     decltype(&PQsendQuery) sendQuery;
     decltype(&PQgetResult) getResult;
     decltype(&PQresultStatus) resultStatus;
     decltype(&PQresultErrorField) resultErrorField;
     decltype(&PQresultErrorMessage) resultErrorMessage;
     decltype(&PQntuples) ntuples;
+    decltype(&PQnfields) nfields;
+    decltype(&PQftype) ftype;
+    decltype(&PQcmdTuples) cmdTuples;
     decltype(&PQgetvalue) getvalue;
     decltype(&PQgetlength) getlength;
     decltype(&PQgetisnull) getisnull;

@@ -1,27 +1,25 @@
 #pragma once
 
+#include "serverconnection.h"
+
 #include "store/engineconnection.h"
 #include "store/registerlocation.h"
-
-#include <QSqlDatabase>
 
 #include <chrono>
 #include <memory>
 
 namespace tarvex {
 
-// The register on a PostgreSQL server. Qt's PostgreSQL driver holds the connection; the walk
-// of every airline reads through libpq itself on the same connection (serverairlinesource.cpp).
+// The register on a PostgreSQL server, through libpq.
 class PostgresConnection : public EngineConnection {
 public:
-    // Logs in under Qt's connection name `name`. The password, when empty, is libpq's to find
-    // (PGPASSWORD, ~/.pgpass). Throws ServerConnectionError when the server cannot be reached, and
-    // StoreError, naming the database, when it lacks a table or column of the register or has an
-    // unknown format or the wrong keys. With `askWriteAccess`, a role that may not change the
-    // register's tables opens it for reading only. A connection lost later is made again at the
-    // next statement.
+    // Logs in. The password, when empty, is libpq's to find (PGPASSWORD, ~/.pgpass). Throws
+    // ServerConnectionError when the server cannot be reached, and StoreError, naming the database,
+    // when it lacks a table or column of the register or has an unknown format or the wrong keys.
+    // With `askWriteAccess`, a role that may not change the register's tables opens it for reading
+    // only. A connection lost later is made again at the next statement.
     static std::unique_ptr<PostgresConnection> open(const ServerAddress& address, const QString& password,
-                                                    const QString& name, bool askWriteAccess);
+                                                    bool askWriteAccess);
     ~PostgresConnection() override;
 
     void setBusyTimeout(std::chrono::milliseconds timeout) override;
@@ -43,16 +41,17 @@ public:
     std::unique_ptr<StoredRowInsert> insertStoredRows(const TableDef& table) override;
     // A server guards its own storage, so a register there is taken as it is.
     void requireIntact() override {}
-    // Rows of a copy into the register's tables through `database`, in a transaction its caller began.
-    static std::unique_ptr<StoredRowInsert> rowInsert(const QSqlDatabase& database, const TableDef& table);
 
-    // Qt's connection to the server, for the engine's own statements.
-    const QSqlDatabase& database() const { return m_database; }
+    // The connection to the server, for the engine's own statements.
+    ServerConnection& server() { return m_server; }
+
+    // Rows of a copy into the register's tables through `server`, in a transaction its caller began.
+    static std::unique_ptr<StoredRowInsert> rowInsert(ServerConnection& server, const TableDef& table);
 
 private:
-    PostgresConnection() = default;
+    PostgresConnection(const ServerAddress& address, const QString& password);
 
-    QSqlDatabase m_database;
+    ServerConnection m_server;
     std::unique_ptr<ConditionQuery> m_conditionQuery;
 };
 

@@ -1,9 +1,9 @@
 #include "store/airlinesource.h"
 
 #include "libpq.h"
+#include "postgresconnection.h"
 #include "serverconnection.h"
 #include "serverrecords.h"
-#include "postgresconnection.h"
 #include "store/schema.h"
 #include "store/storeerror.h"
 
@@ -18,16 +18,6 @@ namespace {
 // Rows fetched from a cursor at a time: few round trips, and little held at once.
 constexpr int kBatchRows = 2000;
 
-// A result of libpq, cleared when it goes out of scope.
-struct ResultClearing {
-    void operator()(PGresult* result) const { libpq().clear(result); }
-};
-using LibpqResult = std::unique_ptr<PGresult, ResultClearing>;
-
-int rowsOf(const LibpqResult& result) {
-    return result ? libpq().ntuples(result.get()) : 0;
-}
-
 // Where the reading of one cursor stands: a batch fetched, and the row in it.
 struct CursorRows {
     CursorRows(QByteArray cursorName, QString readSubject)
@@ -35,16 +25,15 @@ struct CursorRows {
         , subject(std::move(readSubject)) {}
     QByteArray name;
     QString subject;
-    LibpqResult batch;
+    ServerResult batch;
     int row = -1;
     bool lastBatch = false; // the batch held is the cursor's last: it came short
 };
 
-// The register on the server, read through libpq itself on the connection of Qt's driver: the
-// rows come in text form, each text as the UTF-8 bytes the server keeps, with no conversion on
-// the server and no value made for each field by the driver. Both queries run as cursors of one
-// repeatable read transaction, whose snapshot serves them both, and are fetched in step a batch
-// at a time.
+// The register on the server, read through libpq: the rows come in text form, each text as the
+// UTF-8 bytes the server keeps, with no conversion on the server and no value made for each field. Both queries run as
+// cursors of one repeatable read transaction, whose snapshot serves them both, and are fetched in step a batch at a
+// time.
 //
 // The cursor read through (the conditions, or the airlines when they are read alone) has its next
 // batch asked for as soon as a batch arrives, so that the server finds the next rows while these
@@ -76,8 +65,8 @@ public:
     ~ServerAirlineSource() override { endTransaction(); }
 
     int airlineCount() override {
-        const LibpqResult count = command("SELECT COUNT(*) FROM tbMain", kAirlinesSubject);
-        return rowsOf(count) == 1 ? QByteArray(libpq().getvalue(count.get(), 0, 0)).toInt() : 0;
+        const ServerResult count = command("SELECT COUNT(*) FROM tbMain", kAirlinesSubject);
+        return resultRowCount(count.get()) == 1 ? QByteArray(libpq().getvalue(count.get(), 0, 0)).toInt() : 0;
     }
     bool nextAirline(AirlineRecord& airline) override {
         if (!step(m_airlines))
@@ -99,28 +88,24 @@ public:
 private:
     static PGconn* connectionOf(PostgresConnection& store) {
         store.reconnectIfLost(RegisterTask::Read, kAirlinesSubject);
-        PGconn* handle = libpqConnection(store.database());
-        if (!handle)
-            throw StoreError(u"Не удалось прочитать %1 из реестра %2: нет соединения с сервером"_s.arg(kAirlinesSubject,
-                                                                                                       store.place()));
-        return handle;
+        return store.server().handle();
     }
 
     // Nothing was written: the transaction is rolled back, and its cursors close with it.
     void endTransaction() {
         if (m_fetchAhead) // its answer comes before any other
             takeResult();
-        LibpqResult(libpq().exec(m_connection, "ROLLBACK"));
+        ServerResult(libpq().exec(m_connection, "ROLLBACK"));
     }
 
     // Runs a statement and gives its result; StoreError with the server's reason when it fails.
-    LibpqResult command(const QByteArray& sql, const QString& subject) {
+    ServerResult command(const QByteArray& sql, const QString& subject) {
         collectFetchAhead(); // the connection answers one statement at a time
-        LibpqResult result(libpq().exec(m_connection, sql.constData()));
+        ServerResult result(libpq().exec(m_connection, sql.constData()));
         requireSuccess(result, subject);
         return result;
     }
-    void requireSuccess(const LibpqResult& result, const QString& subject) const {
+    void requireSuccess(const ServerResult& result, const QString& subject) const {
         const ExecStatusType status = result ? libpq().resultStatus(result.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return;
@@ -141,9 +126,9 @@ private:
     }
 
     // The answer to the statement sent last, read to its end.
-    LibpqResult takeResult() {
-        LibpqResult result(libpq().getResult(m_connection));
-        while (LibpqResult(libpq().getResult(m_connection))) {
+    ServerResult takeResult() {
+        ServerResult result(libpq().getResult(m_connection));
+        while (ServerResult(libpq().getResult(m_connection))) {
         }
         return result;
     }
@@ -162,7 +147,7 @@ private:
 
     // Steps the cursor to its next row, taking the next batch when one is used up; false after the last row.
     bool step(CursorRows& cursor) {
-        if (++cursor.row < rowsOf(cursor.batch))
+        if (++cursor.row < resultRowCount(cursor.batch.get()))
             return true;
         if (cursor.lastBatch)
             return false;
@@ -174,10 +159,10 @@ private:
             cursor.batch = command(fetchStatement(cursor), cursor.subject);
         }
         cursor.row = 0;
-        cursor.lastBatch = rowsOf(cursor.batch) < kBatchRows;
+        cursor.lastBatch = resultRowCount(cursor.batch.get()) < kBatchRows;
         if (readThrough && !cursor.lastBatch)
             fetchAhead();
-        return rowsOf(cursor.batch) > 0;
+        return resultRowCount(cursor.batch.get()) > 0;
     }
     qint64 ownerOfCondition() const {
         return QByteArray(libpq().getvalue(m_conditions.batch.get(), m_conditions.row, conditionOwnerColumn()))
@@ -190,7 +175,7 @@ private:
     CursorRows m_conditions;
     CursorRows* m_readThrough;
     bool m_fetchAhead = false;        // a FETCH of m_readThrough is on its way
-    LibpqResult m_batchAhead;         // its answer, taken in before it was needed
+    ServerResult m_batchAhead;        // its answer, taken in before it was needed
     bool m_conditionStanding = false; // the conditions' cursor stands on a row
     bool m_conditionTaken = false;    // that row was handed out: the next call steps past it
 };

@@ -2,15 +2,14 @@
 
 #include "libpq.h"
 #include "serverrefusal.h"
-#include "store/enginerefusal.h"
 #include "store/schema.h"
+#include "store/storedutf8.h"
 
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QByteArrayList>
+#include <QLocale>
 #include <QStringList>
 
-#include <atomic>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -18,27 +17,70 @@ namespace tarvex {
 
 namespace {
 
-const QString kDriver = u"QPSQL"_s;
+// Type numbers of the server's built-in types (pg_type.oid), which do not change between versions.
+constexpr Oid kBool = 16;
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+
+// The statement with each `?` outside a quoted text numbered as libpq wants it: $1, $2, …
+QByteArray numberedParameters(const QString& sql) {
+    QString numbered;
+    numbered.reserve(sql.size() + 8);
+    bool quoted = false;
+    int parameter = 0;
+    for (const QChar c : sql) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c == u'?' && !quoted)
+            numbered += u'$' + QString::number(++parameter);
+        else
+            numbered += c;
+    }
+    return numbered.toUtf8();
+}
+
+// A value as the text the server reads it from; nothing for NULL.
+std::optional<QByteArray> parameterText(const QVariant& value) {
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return QByteArray(value.toBool() ? "1" : "0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return QByteArray::number(value.toLongLong());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest).toUtf8();
+    case QMetaType::QByteArray:
+        return value.toByteArray();
+    default:
+        return value.toString().toUtf8();
+    }
+}
 
 // The state of the register's tables as the connected role sees them.
-ServerCheck checkTables(QSqlDatabase& database, const ServerAddress& address) {
+ServerCheck checkTables(ServerConnection& connection) {
     QStringList missing;
     QStringList forbidden;
     QString otherFailure;
     for (const TableDef* table : schema::allTables()) {
         // Unquoted, as the tables are created, so the server folds the names alike.
-        QSqlQuery query(database);
-        if (query.exec(u"SELECT * FROM %1 LIMIT 0"_s.arg(table->name)))
+        const ServerResult result = connection.tryRun(u"SELECT * FROM %1 LIMIT 0"_s.arg(table->name));
+        if (succeeded(result.get()))
             continue;
-        const QSqlError error = query.lastError();
-        if (error.nativeErrorCode() == u"42P01"_s)
+        const EngineRefusal refusal = connection.refusalOf(result.get());
+        if (refusal.sqlState == u"42P01"_s)
             missing << table->name;
-        else if (error.nativeErrorCode() == u"42501"_s)
+        else if (refusal.sqlState == u"42501"_s)
             forbidden << table->name;
         else if (otherFailure.isEmpty())
-            otherFailure = u"%1: %2"_s.arg(table->name, error.databaseText());
+            otherFailure = u"%1: %2"_s.arg(table->name, refusal.engineText);
     }
-    const QString databaseName = database.databaseName().isEmpty() ? address.user : database.databaseName();
+    const QString databaseName = connection.databaseName();
     if (missing.size() == schema::allTables().size())
         return {ServerOutcome::TablesMissing,
                 u"База данных «%1» пуста: в ней нет таблиц реестра. Их создаёт команда «tarvex-cli init-db»."_s.arg(
@@ -49,112 +91,142 @@ ServerCheck checkTables(QSqlDatabase& database, const ServerAddress& address) {
                                                                                                missing.join(u", "_s))};
     if (!forbidden.isEmpty())
         return {ServerOutcome::NoRights, u"У пользователя «%1» нет права читать таблицы реестра: %2."_s.arg(
-                                             database.userName(), forbidden.join(u", "_s))};
+                                             connection.userName(), forbidden.join(u", "_s))};
     if (!otherFailure.isEmpty())
         return {ServerOutcome::Failed, u"Не удалось прочитать таблицы реестра. %1"_s.arg(otherFailure)};
     return {ServerOutcome::Connected,
             u"Подключение установлено (%1, база данных «%2», пользователь «%3»), таблицы реестра на месте."_s.arg(
-                describeServer(address), databaseName, database.userName())};
+                describeServer(connection.address()), databaseName, connection.userName())};
 }
 
 } // namespace
 
-QSqlDatabase openServerConnection(const ServerAddress& address, const QString& password,
-                                  const QString& connectionName) {
-    if (const auto problem = address.problem())
-        throw ServerConnectionError({ServerOutcome::BadAddress, u"Настройки подключения неверны: %1."_s.arg(*problem)});
-    QString driverText;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(kDriver, connectionName);
-        if (database.isValid()) {
-            database.setHostName(address.host);
-            if (address.port > 0)
-                database.setPort(address.port);
-            database.setDatabaseName(address.name);
-            database.setUserName(address.user);
-            database.setPassword(password);
-            QStringList options{u"connect_timeout=10"_s};
-            if (!address.sslMode.isEmpty())
-                options << u"sslmode="_s + address.sslMode;
-            database.setConnectOptions(options.join(u';'));
-            database.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            if (database.open())
-                return database;
-            driverText = database.lastError().text();
-        }
+void ResultClear::operator()(pg_result* result) const {
+    libpq().clear(result);
+}
+
+ServerConnection::ServerConnection(const ServerAddress& address, const QString& password)
+    : m_address(address)
+    , m_password(password) {
+    ServerLogin login = logInToServer(address, password);
+    if (!login.handle)
+        throw ServerConnectionError(login.check);
+    m_handle = std::move(login.handle);
+}
+
+QString ServerConnection::userName() const {
+    return QString::fromUtf8(libpq().user(m_handle.get()));
+}
+
+QString ServerConnection::databaseName() const {
+    return QString::fromUtf8(libpq().db(m_handle.get()));
+}
+
+ServerResult ServerConnection::tryRun(const QString& sql, const QVariantList& parameters) {
+    if (parameters.isEmpty()) // a text of several statements, or one a transaction takes, goes as it is
+        return ServerResult(libpq().exec(m_handle.get(), sql.toUtf8().constData()));
+    std::vector<std::optional<QByteArray>> texts;
+    std::vector<const char*> values;
+    texts.reserve(std::size_t(parameters.size()));
+    for (const QVariant& parameter : parameters) {
+        texts.push_back(parameterText(parameter));
+        values.push_back(texts.back() ? texts.back()->constData() : nullptr);
     }
-    QSqlDatabase::removeDatabase(connectionName);
-    if (driverText.isEmpty())
-        throw ServerConnectionError({ServerOutcome::Failed, u"Драйвер PostgreSQL для Qt (QPSQL) не установлен: "
-                                                            u"нужен пакет libqt6sql6-psql."_s});
-    // The driver's message carries neither the SQLSTATE nor libpq's state: libpq itself tells the reason.
-    ServerCheck reason = diagnoseServerLogin(address, password);
-    if (reason.outcome == ServerOutcome::Connected)
-        reason = {ServerOutcome::Failed,
-                  u"Не удалось подключиться к серверу PostgreSQL (%1).\n%2"_s.arg(describeServer(address), driverText)};
-    throw ServerConnectionError(reason);
+    return ServerResult(libpq().execParams(m_handle.get(), numberedParameters(sql).constData(), int(values.size()),
+                                           nullptr, values.data(), nullptr, nullptr, 0));
 }
 
-pg_conn* libpqConnection(const QSqlDatabase& database) {
-    const QVariant handle = database.driver()->handle();
-    // Qt's driver hands its libpq connection under the name of the struct behind PGconn.
-    if (qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
+ServerResult ServerConnection::run(const QString& sql, const QVariantList& parameters, RegisterTask task,
+                                   const QString& subject) {
+    ServerResult result = tryRun(sql, parameters);
+    if (!succeeded(result.get()))
+        throw refusalError(task, refusalOf(result.get()), subject);
+    return result;
 }
 
-namespace {
-
-// Whether libpq knows the connection to be cut. A server that closed it has said so on its
-// socket: reading what waits there, which never blocks, lets libpq see it; a statement that
-// failed on a cut connection may not have let it see it yet.
-bool isCut(const QSqlDatabase& database) {
-    PGconn* connection = libpqConnection(database);
-    if (!connection)
-        return false;
-    libpq().consumeInput(connection);
-    return libpq().status(connection) == CONNECTION_BAD;
-}
-
-} // namespace
-
-void reconnectIfLost(QSqlDatabase& database, RegisterTask task, const QString& subject) {
-    if (database.isOpen()) {
-        if (!isCut(database))
-            return;
-        database.close();
+EngineRefusal ServerConnection::refusalOf(const pg_result* result) const {
+    EngineRefusal refusal;
+    refusal.engine = RegisterEngine::Postgres;
+    if (result) {
+        refusal.sqlState = QString::fromLatin1(libpq().resultErrorField(result, PG_DIAG_SQLSTATE));
+        refusal.engineText = QString::fromUtf8(libpq().resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
     }
-    // Closed, or left closed by a login that failed before: the driver keeps the address and
-    // the password, and logs in the same way again.
-    if (!database.open()) {
-        EngineRefusal refusal = serverRefusalOf(database.lastError());
-        refusal.sqlState.clear(); // a login that fails is a connection not made again
-        refusal.cause = RefusalCause::Disconnected;
+    // A failure of libpq itself (a lost connection) has no result, or one without the server's words.
+    if (refusal.engineText.isEmpty())
+        refusal.engineText = QString::fromUtf8(libpq().errorMessage(m_handle.get())).trimmed();
+    refusal.cause = serverRefusalCause(refusal.sqlState);
+    return refusal;
+}
+
+void ServerConnection::reconnectIfLost(RegisterTask task, const QString& subject) {
+    // A server that closed the connection has said so on its socket: reading what waits there,
+    // which never blocks, lets libpq see it.
+    libpq().consumeInput(m_handle.get());
+    if (libpq().status(m_handle.get()) != CONNECTION_BAD)
+        return;
+    ServerLogin login = logInToServer(m_address, m_password);
+    if (!login.handle) {
+        EngineRefusal refusal;
+        refusal.engine = RegisterEngine::Postgres;
+        refusal.cause = RefusalCause::Disconnected; // a login that fails is a connection not made again
+        refusal.engineText = login.check.message;
         throw refusalError(task, refusal, subject);
     }
+    m_handle = std::move(login.handle);
 }
 
-QString serverRegisterPlace(const QSqlDatabase& connection, const ServerAddress& address) {
+bool succeeded(const pg_result* result) {
+    if (!result)
+        return false;
+    const ExecStatusType status = libpq().resultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+int resultRowCount(const pg_result* result) {
+    return result ? libpq().ntuples(result) : 0;
+}
+
+int resultColumnCount(const pg_result* result) {
+    return result ? libpq().nfields(result) : 0;
+}
+
+QVariant resultValue(const pg_result* result, int row, int column) {
+    if (libpq().getisnull(result, row, column))
+        return {};
+    const QByteArrayView text(libpq().getvalue(result, row, column), libpq().getlength(result, row, column));
+    switch (libpq().ftype(result, column)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+        return QVariant::fromValue<qint64>(text.toLongLong());
+    case kBool:
+        return text == "t";
+    case kFloat4:
+    case kFloat8:
+        return text.toDouble();
+    default: {
+        const QString decoded = storedUtf8(text);
+        return decoded.isNull() ? QString(u""_s) : decoded; // an empty text is no NULL
+    }
+    }
+}
+
+qint64 changedRows(const pg_result* result) {
+    return QByteArray(libpq().cmdTuples(const_cast<pg_result*>(result))).toLongLong();
+}
+
+QString serverRegisterPlace(const ServerConnection& connection) {
     // The server names the database libpq chose when the settings name none.
-    QSqlQuery query(connection);
-    const QString name =
-        query.exec(u"SELECT current_database()"_s) && query.next() ? query.value(0).toString() : address.name;
-    return u"«%1» на сервере PostgreSQL (%2)"_s.arg(name, describeServer(address));
+    return u"«%1» на сервере PostgreSQL (%2)"_s.arg(connection.databaseName(), describeServer(connection.address()));
 }
 
 ServerCheck checkServerConnection(const ServerAddress& address, const QString& password) {
-    static std::atomic<int> checks = 0;
-    const QString name = u"tarvex-server-check-%1"_s.arg(++checks);
-    ServerCheck result;
     try {
-        QSqlDatabase database = openServerConnection(address, password, name);
-        result = checkTables(database, address);
-        database.close();
+        ServerConnection connection(address, password);
+        return checkTables(connection);
     } catch (const ServerConnectionError& error) {
         return error.check();
     }
-    QSqlDatabase::removeDatabase(name);
-    return result;
 }
 
 } // namespace tarvex

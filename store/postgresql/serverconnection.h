@@ -1,15 +1,17 @@
 #pragma once
 
 #include "serverlogin.h"
+
 #include "store/enginerefusal.h"
+#include "store/registerlocation.h"
 #include "store/storeerror.h"
 
-#include "store/registerlocation.h"
-
-#include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
-struct pg_conn; // libpq's PGconn
+#include <memory>
+
+struct pg_result; // libpq's PGresult
 
 namespace tarvex {
 
@@ -26,25 +28,60 @@ private:
     ServerCheck m_check;
 };
 
-// Adds a connection of Qt's PostgreSQL driver named connectionName and opens it. Numbers come back exactly:
-// `numeric` values as texts, 64-bit integers as qint64. The password, when not empty, is handed to the
-// connection in memory only; an empty one leaves libpq to find it in PGPASSWORD or ~/.pgpass. On failure the
-// connection is removed again and ServerConnectionError says why.
-QSqlDatabase openServerConnection(const ServerAddress& address, const QString& password, const QString& connectionName);
+// A result of libpq, cleared when it goes out of scope.
+struct ResultClear {
+    void operator()(pg_result* result) const;
+};
+using ServerResult = std::unique_ptr<pg_result, ResultClear>;
 
-// The libpq connection behind a server connection of Qt's driver, for a reader that talks
-// to libpq itself (libpq.h); nullptr for any other.
-pg_conn* libpqConnection(const QSqlDatabase& database);
+// A connection to the register's server through libpq. Values go to the server as texts and come
+// back as texts (resultValue()), so numbers stay exact and texts keep every character.
+class ServerConnection {
+public:
+    // Logs in. The password, when not empty, is handed to libpq in memory only; an empty one leaves
+    // libpq to find it in PGPASSWORD or ~/.pgpass. Throws ServerConnectionError saying why the login failed.
+    ServerConnection(const ServerAddress& address, const QString& password);
 
-// Opens a server connection again when it was lost (a dropped network, a restarted server),
-// so that the next command works again. Every command of the
-// store comes here first; one under way when the connection is cut fails, and the next one
-// logs in again. Throws StoreError with the cause Disconnected while the server cannot be
-// reached, told for the `task` about to begin (refusalError()).
-void reconnectIfLost(QSqlDatabase& database, RegisterTask task, const QString& subject = {});
+    pg_conn* handle() const { return m_handle.get(); }
+    const ServerAddress& address() const { return m_address; }
+    // The role and the database libpq logged in to, whichever the settings named.
+    QString userName() const;
+    QString databaseName() const;
 
-// How messages name the register on the server open through `connection`: its database and the server.
-QString serverRegisterPlace(const QSqlDatabase& connection, const ServerAddress& address);
+    // Runs `sql`, each `?` taking the next of `parameters` as its text (NULL for a null value); throws the
+    // refusal told for `task`, naming `subject`.
+    ServerResult run(const QString& sql, const QVariantList& parameters, RegisterTask task,
+                     const QString& subject = {});
+    // The same without a refusal: a result that did not succeed is handed back as it is (succeeded() tells).
+    ServerResult tryRun(const QString& sql, const QVariantList& parameters = {});
+    // The server's refusal behind a result that did not succeed; nullptr for a failure of libpq itself.
+    EngineRefusal refusalOf(const pg_result* result) const;
+
+    // Logs in again when the connection was lost (a dropped network, a restarted server), so that
+    // the next command works again. Every command of the store comes here first; one under way
+    // when the connection is cut fails, and the next one logs in again. Throws StoreError with the
+    // cause Disconnected while the server cannot be reached, told for the `task` about to begin.
+    void reconnectIfLost(RegisterTask task, const QString& subject = {});
+
+private:
+    ServerAddress m_address;
+    QString m_password; // kept in memory for a login made again, never written anywhere
+    ServerHandle m_handle;
+};
+
+// Whether a result holds what its statement asked for.
+bool succeeded(const pg_result* result);
+// How many rows and columns a result holds; a row's value as stored: NULL an invalid QVariant, a whole
+// number a qint64, a truth value a bool, a real a double, and any other value (an exact number, a text)
+// a QString decoded as a register file's texts are (storedutf8.h).
+int resultRowCount(const pg_result* result);
+int resultColumnCount(const pg_result* result);
+QVariant resultValue(const pg_result* result, int row, int column);
+// How many rows an INSERT, UPDATE or DELETE changed.
+qint64 changedRows(const pg_result* result);
+
+// How messages name the register on the server `connection` logs in to: its database and the server.
+QString serverRegisterPlace(const ServerConnection& connection);
 
 // Logs in as the register would and reads each of its tables: Connected when they can all be read, or what
 // stands in the way, each with its Russian message for the settings window.

@@ -31,6 +31,7 @@ public:
         add("sslmode", address.sslMode);
         add("password", password);
         add("connect_timeout", QString::number(kLoginSeconds));
+        add("client_encoding", u"UTF8"_s);
         add("fallback_application_name", u"tarvex"_s);
         m_keywords.push_back(nullptr);
         m_values.push_back(nullptr);
@@ -55,8 +56,6 @@ private:
     std::vector<const char*> m_keywords;
     std::vector<const char*> m_values;
 };
-
-using Connection = std::unique_ptr<PGconn, decltype(Libpq::finish)>;
 
 // Waits for the socket as libpq asks until the login ends; false when it takes too long.
 bool completeLogin(PGconn* connection) {
@@ -98,42 +97,24 @@ QString shownDatabase(PGconn* connection, const ServerAddress& address) {
     return database && *database ? QString::fromUtf8(database) : address.name;
 }
 
-} // namespace
-
-QString describeServer(const ServerAddress& address) {
-    const QString host = address.host.isEmpty() ? u"локальный"_s : u"«%1»"_s.arg(address.host);
-    const QString port = address.port > 0 ? QString::number(address.port) : u"5432"_s;
-    return u"%1, порт %2"_s.arg(host, port);
-}
-
-ServerCheck diagnoseServerLogin(const ServerAddress& address, const QString& password) {
-    if (const auto problem = address.problem())
-        return {ServerOutcome::BadAddress, u"Настройки подключения неверны: %1."_s.arg(*problem)};
-    const LoginParameters parameters(address, password);
-    const Connection connection(libpq().connectStartParams(parameters.keywords(), parameters.values(), 0),
-                                libpq().finish);
-    if (!connection)
-        return {ServerOutcome::Failed, u"Не удалось начать подключение к серверу PostgreSQL: недостаточно памяти."_s};
-    libpq().setErrorVerbosity(connection.get(), PQERRORS_VERBOSE);
-    const bool answered = libpq().status(connection.get()) != CONNECTION_BAD && completeLogin(connection.get());
-    if (answered && libpq().status(connection.get()) == CONNECTION_OK)
-        return {ServerOutcome::Connected, QString()};
-
+// Why the login on `connection` failed.
+ServerCheck loginFailure(PGconn* connection, const ServerAddress& address, const LoginParameters& parameters,
+                         bool answered) {
     const QString server = describeServer(address);
-    const QString user = shownUser(connection.get(), address);
-    const QString database = shownDatabase(connection.get(), address);
-    if (!answered && libpq().status(connection.get()) != CONNECTION_BAD)
+    const QString user = shownUser(connection, address);
+    const QString database = shownDatabase(connection, address);
+    if (!answered && libpq().status(connection) != CONNECTION_BAD)
         return {
             ServerOutcome::NoServer,
             u"Нет ответа от сервера PostgreSQL (%1) за %2 секунд: проверьте адрес и порт и что сервер запущен."_s.arg(
                 server, QString::number(kLoginSeconds))};
-    if (libpq().connectionNeedsPassword(connection.get()))
+    if (libpq().connectionNeedsPassword(connection))
         return {ServerOutcome::PasswordNeeded,
                 u"Сервер PostgreSQL (%1) требует пароль пользователя «%2», а он не задан. Введите пароль: программа "
                 u"запомнит его до выхода, но не сохранит (его можно также записать в ~/.pgpass)."_s.arg(server, user)};
 
     QString sqlState;
-    const QString said = loginFailureText(connection.get(), &sqlState);
+    const QString said = loginFailureText(connection, &sqlState);
     if (sqlState == u"28P01"_s)
         return {ServerOutcome::WrongPassword,
                 u"Сервер PostgreSQL (%1) не принял пароль пользователя «%2»: пароль неверен или такого пользователя "
@@ -148,6 +129,33 @@ ServerCheck diagnoseServerLogin(const ServerAddress& address, const QString& pas
         return {ServerOutcome::NoServer,
                 u"Нет сервера PostgreSQL (%1): проверьте адрес и порт и что сервер запущен.\n%2"_s.arg(server, said)};
     return {ServerOutcome::Failed, u"Не удалось подключиться к серверу PostgreSQL (%1).\n%2"_s.arg(server, said)};
+}
+
+} // namespace
+
+QString describeServer(const ServerAddress& address) {
+    const QString host = address.host.isEmpty() ? u"локальный"_s : u"«%1»"_s.arg(address.host);
+    const QString port = address.port > 0 ? QString::number(address.port) : u"5432"_s;
+    return u"%1, порт %2"_s.arg(host, port);
+}
+
+void ConnectionFinish::operator()(pg_conn* connection) const {
+    libpq().finish(connection);
+}
+
+ServerLogin logInToServer(const ServerAddress& address, const QString& password) {
+    if (const auto problem = address.problem())
+        return {{ServerOutcome::BadAddress, u"Настройки подключения неверны: %1."_s.arg(*problem)}, nullptr};
+    const LoginParameters parameters(address, password);
+    ServerHandle connection(libpq().connectStartParams(parameters.keywords(), parameters.values(), 0));
+    if (!connection)
+        return {{ServerOutcome::Failed, u"Не удалось начать подключение к серверу PostgreSQL: недостаточно памяти."_s},
+                nullptr};
+    libpq().setErrorVerbosity(connection.get(), PQERRORS_VERBOSE);
+    const bool answered = libpq().status(connection.get()) != CONNECTION_BAD && completeLogin(connection.get());
+    if (answered && libpq().status(connection.get()) == CONNECTION_OK)
+        return {{ServerOutcome::Connected, QString()}, std::move(connection)};
+    return {loginFailure(connection.get(), address, parameters, answered), nullptr};
 }
 
 } // namespace tarvex

@@ -5,8 +5,6 @@
 #include "store/recordfill.h"
 #include "store/storedutf8.h"
 
-#include <QSqlQuery>
-
 #include <charconv>
 #include <optional>
 
@@ -14,51 +12,7 @@ namespace tarvex {
 
 namespace {
 
-// A row of a query on the server. Qt's PostgreSQL driver gives 64-bit integers as qint64,
-// `numeric` values as their exact text and the texts as bytes; every number and day goes
-// through readNumber(), the rule the SQLite path falls back on, so a value a field cannot
-// hold is refused with the same message on either engine.
-class ServerRow {
-public:
-    ServerRow(const QSqlQuery& query, int first)
-        : m_query(query)
-        , m_first(first) {}
-    qint64 id(int column) const { return m_query.value(m_first + column).toLongLong(); }
-    // Texts come as their UTF-8 bytes (serverschema::selectList()).
-    void text(QString& text, int column) const {
-        const QVariant stored = m_query.value(m_first + column);
-        if (stored.isNull())
-            text = QString();
-        else
-            assignStoredUtf8(text, *static_cast<const QByteArray*>(stored.constData()));
-    }
-    bool flag(const TableDef& table, int column, qint64 rowId) const { return heldBool(number(table, column, rowId)); }
-    template <typename T>
-    std::optional<T> whole(const TableDef& table, int column, qint64 rowId) const {
-        const QVariant held = number(table, column, rowId);
-        return held.isValid() ? std::optional<T>(T(heldInteger(held))) : std::nullopt;
-    }
-    std::optional<Decimal4> decimal(int column, qint64 rowId) const {
-        const QVariant held = number(schema::tbComm(), column, rowId);
-        return held.isValid() ? std::optional<Decimal4>(held.value<Decimal4>()) : std::nullopt;
-    }
-    QDate date(int column, qint64 rowId) const { return number(schema::tbComm(), column, rowId).toDate(); }
-
-private:
-    QVariant number(const TableDef& table, int column, qint64 rowId) const {
-        const QVariant stored = m_query.value(m_first + column);
-        if (stored.isNull())
-            return {};
-        // A day is a text, and comes as its bytes.
-        if (stored.typeId() == QMetaType::QByteArray)
-            return readNumber(table, column, rowId, storedUtf8(*static_cast<const QByteArray*>(stored.constData())));
-        return readNumber(table, column, rowId, stored);
-    }
-    const QSqlQuery& m_query;
-    int m_first;
-};
-
-// A row of a result libpq gives in text form (serverairlinesource.cpp): a text comes as its
+// A row of a result libpq gives in text form: a text comes as its
 // UTF-8 bytes and is decoded as a file's is; an integer the column holds is taken as it is,
 // and any other value goes through readNumber(), as on the other paths.
 class LibpqRow {
@@ -129,14 +83,6 @@ private:
 };
 
 } // namespace
-
-void readAirlineRow(const QSqlQuery& query, int first, AirlineRecord& airline) {
-    recordfill::fillAirline(ServerRow(query, first), airline);
-}
-
-void readConditionRow(const QSqlQuery& query, int first, ConditionRecord& condition) {
-    recordfill::fillCondition(ServerRow(query, first), condition);
-}
 
 void readAirlineRow(const PGresult* result, int row, AirlineRecord& airline) {
     recordfill::fillAirline(LibpqRow(result, row), airline);

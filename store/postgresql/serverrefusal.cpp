@@ -1,7 +1,5 @@
 #include "serverrefusal.h"
 
-#include <QSqlError>
-
 namespace tarvex {
 
 RefusalCause serverRefusalCause(const QString& sqlState) {
@@ -18,15 +16,6 @@ RefusalCause serverRefusalCause(const QString& sqlState) {
     if (sqlState.startsWith(u"58"))
         return RefusalCause::DiskError;
     return RefusalCause::Other;
-}
-
-EngineRefusal serverRefusalOf(const QSqlError& error) {
-    EngineRefusal refusal;
-    refusal.engine = RegisterEngine::Postgres;
-    refusal.engineText = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    refusal.sqlState = error.nativeErrorCode();
-    refusal.cause = serverRefusalCause(refusal.sqlState);
-    return refusal;
 }
 
 } // namespace tarvex

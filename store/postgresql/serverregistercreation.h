@@ -2,14 +2,14 @@
 
 #include "store/registerlocation.h"
 
-#include <QSqlDatabase>
-
 #include <functional>
 
 namespace tarvex {
 
+class ServerConnection;
+
 // What goes into a new register on the server in the transaction that creates its tables.
-using ServerRegisterFill = std::function<void(QSqlDatabase& server)>;
+using ServerRegisterFill = std::function<void(ServerConnection& server)>;
 
 // Creates the register's tables in the server's database, whole or not at all, with what
 // `fill` adds. Refuses, changing nothing, when any of the tables already exists. The

@@ -1,13 +1,11 @@
 #include "serverschema.h"
 
-#include "serverrefusal.h"
+#include "serverconnection.h"
 #include "store/enginerefusal.h"
 #include "store/schema.h"
 #include "store/storeerror.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -39,12 +37,11 @@ QString columnType(const ColumnDef& column) {
     Q_UNREACHABLE();
 }
 
-QSqlQuery run(QSqlDatabase& database, const QString& sql, const QString& subject) {
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        throw StoreError(u"Не удалось прочитать %1: %2"_s.arg(subject, query.lastError().databaseText()));
-    return query;
+ServerResult run(ServerConnection& connection, const QString& sql, const QString& subject) {
+    ServerResult result = connection.tryRun(sql);
+    if (!succeeded(result.get()))
+        throw StoreError(u"Не удалось прочитать %1: %2"_s.arg(subject, connection.refusalOf(result.get()).engineText));
+    return result;
 }
 
 } // namespace
@@ -66,13 +63,13 @@ QStringList createStatements() {
     return statements;
 }
 
-int registerFormat(QSqlDatabase& database, const QString& where) {
-    QSqlQuery query =
-        run(database, u"SELECT to_regclass('tbmain') IS NOT NULL, obj_description(to_regclass('tbmain'), 'pg_class')"_s,
-            u"формат реестра %1"_s.arg(where));
-    if (!query.next() || !query.value(0).toBool())
+int registerFormat(ServerConnection& connection, const QString& where) {
+    const ServerResult result = run(
+        connection, u"SELECT to_regclass('tbmain') IS NOT NULL, obj_description(to_regclass('tbmain'), 'pg_class')"_s,
+        u"формат реестра %1"_s.arg(where));
+    if (resultRowCount(result.get()) != 1 || !resultValue(result.get(), 0, 0).toBool())
         throw StoreError(u"В базе данных %1 нет таблицы %2"_s.arg(where, schema::tbMain().shownName()));
-    const QString comment = query.value(1).toString();
+    const QString comment = resultValue(result.get(), 0, 1).toString();
     static const QRegularExpression pattern(u"^Tarvex register format (\\d+)$"_s);
     const QRegularExpressionMatch match = pattern.match(comment);
     if (!match.hasMatch())
@@ -88,88 +85,72 @@ int registerFormat(QSqlDatabase& database, const QString& where) {
     return format;
 }
 
-QStringList columnsOf(QSqlDatabase& database, const QString& table) {
+QStringList columnsOf(ServerConnection& connection, const QString& table) {
     // The catalogue itself: the information schema's view of it takes tens of milliseconds a table, paid at
     // every opening.
-    QSqlQuery query = run(database,
-                          u"SELECT attname FROM pg_attribute WHERE attrelid = to_regclass('%1') AND attnum > 0 "
-                          u"AND NOT attisdropped ORDER BY attnum"_s.arg(table.toLower()),
-                          u"поля таблицы "_s + table);
+    const ServerResult result = run(connection,
+                                    u"SELECT attname FROM pg_attribute WHERE attrelid = to_regclass('%1') AND "
+                                    u"attnum > 0 AND NOT attisdropped ORDER BY attnum"_s.arg(table.toLower()),
+                                    u"поля таблицы "_s + table);
     QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
+    for (int row = 0; row < resultRowCount(result.get()); ++row)
+        names << resultValue(result.get(), row, 0).toString();
     return names;
 }
 
-QString selectList(const TableDef& table, int registerFormat, QStringView qualifier) {
-    return schema::selectList(table, registerFormat, qualifier, [](const ColumnDef& column, const QString& name) {
-        switch (column.kind) {
-        case ColumnKind::DateTime:
-        case ColumnKind::Date:
-        case ColumnKind::Text:
-        case ColumnKind::Memo:
-            return u"convert_to(%1, 'UTF8') AS %2"_s.arg(name, column.name);
-        default:
-            return name;
-        }
-    });
-}
-
-QStringList presentTables(QSqlDatabase& database) {
+QStringList presentTables(ServerConnection& connection) {
     QStringList present;
     for (const TableDef* table : schema::allTables()) {
-        QSqlQuery query =
-            run(database, u"SELECT to_regclass('%1') IS NOT NULL"_s.arg(table->name.toLower()), u"таблицы реестра"_s);
-        if (query.next() && query.value(0).toBool())
+        const ServerResult result =
+            run(connection, u"SELECT to_regclass('%1') IS NOT NULL"_s.arg(table->name.toLower()), u"таблицы реестра"_s);
+        if (resultRowCount(result.get()) == 1 && resultValue(result.get(), 0, 0).toBool())
             present << table->name;
     }
     return present;
 }
 
-void requireRegisterKeys(QSqlDatabase& database, const QString& place) {
+void requireRegisterKeys(ServerConnection& connection, const QString& place) {
     // One round trip for the three tables: the primary key's columns, and the owner column's type.
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.exec(u"SELECT t.name, (SELECT string_agg(a.attname, ',') FROM pg_index i JOIN pg_attribute a ON "
-                    u"a.attrelid = i.indrelid AND a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass(t.name) "
-                    u"AND i.indisprimary), (SELECT format_type(a.atttypid, NULL) FROM pg_attribute a WHERE "
-                    u"a.attrelid = to_regclass(t.name) AND a.attname = t.owner) FROM (VALUES ('tbmain', ''), "
-                    u"('tbcomm', 'comid'), ('tbfee', 'feeid')) AS t (name, owner)"_s))
-        throw StoreError(
-            u"Не удалось прочитать ключи таблиц реестра %1: %2"_s.arg(place, query.lastError().databaseText()));
+    const ServerResult keys = connection.tryRun(
+        u"SELECT t.name, (SELECT string_agg(a.attname, ',') FROM pg_index i JOIN pg_attribute a ON "
+        u"a.attrelid = i.indrelid AND a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass(t.name) "
+        u"AND i.indisprimary), (SELECT format_type(a.atttypid, NULL) FROM pg_attribute a WHERE "
+        u"a.attrelid = to_regclass(t.name) AND a.attname = t.owner) FROM (VALUES ('tbmain', ''), "
+        u"('tbcomm', 'comid'), ('tbfee', 'feeid')) AS t (name, owner)"_s);
+    if (!succeeded(keys.get()))
+        throw StoreError(u"Не удалось прочитать ключи таблиц реестра %1: %2"_s.arg(
+            place, connection.refusalOf(keys.get()).engineText));
     const QStringList wholeNumbers{u"bigint"_s, u"integer"_s, u"smallint"_s};
-    for (const TableDef* table : schema::allTables()) {
-        if (!query.next())
-            break;
-        if (query.value(1).toString() != u"id"_s)
+    for (int row = 0; row < std::min(resultRowCount(keys.get()), int(schema::allTables().size())); ++row) {
+        const TableDef* table = schema::allTables()[row];
+        if (resultValue(keys.get(), row, 1).toString() != u"id"_s)
             throw StoreError(u"В таблице %1 базы данных %2 поле «id» не является первичным ключом: строки таблицы "
                              u"нельзя надёжно различить, поэтому реестр не открыт. Таблицы реестра создаёт команда "
                              u"«tarvex-cli init-db»."_s.arg(table->shownName(), place));
         const QString owner = schema::ownerColumn(*table);
-        if (!owner.isEmpty() && !wholeNumbers.contains(query.value(2).toString()))
+        const QString ownerType = resultValue(keys.get(), row, 2).toString();
+        if (!owner.isEmpty() && !wholeNumbers.contains(ownerType))
             throw StoreError(u"В таблице %1 базы данных %2 поле «%3» имеет тип %4, а не целое число: строки не "
                              u"относились бы к авиакомпаниям, и файлы из реестра вышли бы неверными."_s.arg(
-                                 table->shownName(), place, owner, query.value(2).toString()));
+                                 table->shownName(), place, owner, ownerType));
     }
 }
 
-std::optional<QString> writeRefusal(QSqlDatabase& connection, const QString& place) {
-    QSqlQuery query(connection);
-    const auto fail = [&] { throw refusalError(RegisterTask::Open, serverRefusalOf(query.lastError()), place); };
-    if (!query.exec(u"SELECT current_setting('transaction_read_only') = 'on', current_user"_s) || !query.next())
-        fail();
-    if (query.value(0).toBool())
+std::optional<QString> writeRefusal(ServerConnection& connection, const QString& place) {
+    const ServerResult state = connection.run(u"SELECT current_setting('transaction_read_only') = 'on', current_user"_s,
+                                              {}, RegisterTask::Open, place);
+    if (resultValue(state.get(), 0, 0).toBool())
         return u"сервер PostgreSQL принимает только чтение"_s;
-    const QString role = query.value(1).toString();
+    const QString role = resultValue(state.get(), 0, 1).toString();
     QStringList refused;
     for (const TableDef* table : schema::allTables()) {
         // Unquoted, as the tables are created: the server folds the name as it folded it then.
         // Each privilege asked alone: a list of them asks whether the role holds any.
-        if (!query.exec(u"SELECT has_table_privilege('%1', 'INSERT') AND has_table_privilege('%1', 'UPDATE') AND "
-                        u"has_table_privilege('%1', 'DELETE')"_s.arg(table->name.toLower())) ||
-            !query.next())
-            fail();
-        if (!query.value(0).toBool())
+        const ServerResult granted =
+            connection.run(u"SELECT has_table_privilege('%1', 'INSERT') AND has_table_privilege('%1', 'UPDATE') AND "
+                           u"has_table_privilege('%1', 'DELETE')"_s.arg(table->name.toLower()),
+                           {}, RegisterTask::Open, place);
+        if (!resultValue(granted.get(), 0, 0).toBool())
             refused << table->name;
     }
     if (refused.isEmpty())

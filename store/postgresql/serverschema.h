@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +7,7 @@
 
 namespace tarvex {
 
+class ServerConnection;
 struct TableDef;
 
 // The register's tables on a PostgreSQL server: the tables, columns and indexes of the
@@ -25,31 +25,26 @@ QStringList createStatements();
 
 // The format the comment of tbMain gives. Throws StoreError, naming `where`, when the table
 // has none of this program's, or when the format is one this program does not know.
-int registerFormat(QSqlDatabase& database, const QString& where);
+int registerFormat(ServerConnection& connection, const QString& where);
 
 // The columns of a table of the register, in lower case as the server folds them; empty
 // when the table is missing. Throws StoreError when the server cannot say.
-QStringList columnsOf(QSqlDatabase& database, const QString& table);
-
-// The columns of a table for a SELECT on the server, as schema::selectList() gives them, but
-// each text as its UTF-8 bytes: Qt's driver decodes texts itself and drops a byte order mark
-// that opens one, so the texts are decoded as the register file's are (storedutf8.h).
-QString selectList(const TableDef& table, int registerFormat, QStringView qualifier = {});
+QStringList columnsOf(ServerConnection& connection, const QString& table);
 
 // The register's tables the database already holds, by their names in the schema.
-QStringList presentTables(QSqlDatabase& database);
+QStringList presentTables(ServerConnection& connection);
 
 // For the register on a server, named `place`: each table's primary key must be `id`, and
 // ComId and FeeId of an integer type, or the rows would not be told apart or belong to no
 // airline. Throws StoreError.
-void requireRegisterKeys(QSqlDatabase& database, const QString& place);
+void requireRegisterKeys(ServerConnection& connection, const QString& place);
 
 // Why the role the connection logs in as may not change the register: it may not insert,
 // change or delete rows of one of the register's tables, or the server takes no writes at all
 // (a standby); nothing when it may. Asked of the server's own privilege checks, so that a role
 // that may only read opens the register for reading instead of failing at its first save.
 // Throws StoreError when the server cannot say.
-std::optional<QString> writeRefusal(QSqlDatabase& connection, const QString& place);
+std::optional<QString> writeRefusal(ServerConnection& connection, const QString& place);
 
 } // namespace serverschema
 

@@ -1,9 +1,9 @@
 #include "store/airlinesource.h"
 
-#include "sqlitestatement.h"
+#include "sqliteconnection.h"
 #include "sqliterecords.h"
 #include "sqliterefusal.h"
-#include "sqliteconnection.h"
+#include "sqlitestatement.h"
 #include "store/enginerefusal.h"
 #include "store/schema.h"
 #include "store/storeerror.h"

@@ -4,9 +4,9 @@
 #include "registerintegrity.h"
 #include "registerkeys.h"
 #include "registerwriteaccess.h"
-#include "sqlitestatement.h"
 #include "sqliterecords.h"
 #include "sqliterefusal.h"
+#include "sqlitestatement.h"
 #include "store/heldvalue.h"
 #include "store/storeerror.h"
 

@@ -1,5 +1,5 @@
-#include "support/storesql.h"
 #include "support/registerfixture.h"
+#include "support/storesql.h"
 
 #include <QDir>
 #include <QDirIterator>

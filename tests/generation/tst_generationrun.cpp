@@ -4,10 +4,10 @@
 #include "generation/outputname.h"
 #include "generation/runobserver.h"
 #include "settings/options.h"
-#include "support/storesql.h"
 #include "support/fulldiskdevice.h"
 #include "support/recordingobserver.h"
 #include "support/registerfixture.h"
+#include "support/storesql.h"
 #include "support/syntheticregister.h"
 #include "support/unprivilegeduser.h"
 
@@ -157,7 +157,8 @@ private slots:
         addAirline(m_folder->store(), airline(u"ZZ"_s, u"Air 中国 € ✈"_s, u"999"_s));
         addAirline(m_folder->store(), airline(u"UT"_s, u"ЮТэйр"_s, u""_s));
         addAirline(m_folder->store(), airline(u"S7"_s, u"Сибирь; Новосибирск"_s, u"421"_s));
-        QVERIFY(runSql(m_folder->store(), u"INSERT INTO tbMain (AirCode, AirName, AccCode) VALUES ('A1', NULL, NULL)"_s));
+        QVERIFY(
+            runSql(m_folder->store(), u"INSERT INTO tbMain (AirCode, AirName, AccCode) VALUES ('A1', NULL, NULL)"_s));
         m_folder->openStore(); // rows added behind the cursors' back show at the next opening
         m_run = std::make_unique<GenerationRun>(m_folder->store(), *m_options, m_observer);
 
@@ -205,7 +206,8 @@ private slots:
             QVERIFY(runSql(other, u"DELETE FROM tbMain WHERE id = ?"_s, {ut}));
             QVERIFY(runSql(other, u"UPDATE tbMain SET AirName = 'Аэрофлот ПАО' WHERE id = ?"_s, {su}));
             QVERIFY(runSql(
-                other, u"UPDATE tbComm SET ComCondition = 'новое условие SU' WHERE ComCondition = 'старое условие SU'"_s));
+                other,
+                u"UPDATE tbComm SET ComCondition = 'новое условие SU' WHERE ComCondition = 'старое условие SU'"_s));
         }
         const RunResult result = m_run->run({OutputKind::SmartKey});
         QCOMPARE(result.status, RunResult::Status::Written);

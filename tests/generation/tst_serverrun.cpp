@@ -73,7 +73,7 @@ private slots:
             RegisterStore file;
             file.open(folder.appDir(), RegisterStore::Use::ForOutputs);
             createServerRegister(m_server.address(database),
-                                 [&](QSqlDatabase& server) { copyRowsToServer(file, server); });
+                                 [&](ServerConnection& server) { copyRowsToServer(file, server); });
         }
         RegisterStore store;
         store.openServer(m_server.address(database));

@@ -1,9 +1,9 @@
 // What the register says when SQLite refuses, met through real refusals: another connection's
 // lock, a full file, a damaged index, a file that may not be written.
 
-#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "support/registerlock.h"
+#include "support/storesql.h"
 #include "support/unprivilegeduser.h"
 
 #include "store/enginerefusal.h"

@@ -1,8 +1,8 @@
 #include "store/sqlite/registercreation.h"
 #include "store/sqlite/registerintegrity.h"
 #include "store/storeerror.h"
-#include "support/storesql.h"
 #include "support/registerfixture.h"
+#include "support/storesql.h"
 #include "support/unprivilegeduser.h"
 
 #include <QDir>

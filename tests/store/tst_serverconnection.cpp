@@ -3,8 +3,6 @@
 #include "support/postgresserver.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -45,7 +43,7 @@ private slots:
     void checkSaysWhatHappened();
     void passwordComesFromTheEnvironmentOrThePasswordFile();
     void numbersComeBackExactly();
-    void failedOpenRemovesTheConnectionAndSaysWhy();
+    void failedOpenSaysWhy();
     void killedServerIsNoServerUntilItStartsAgain();
 
 private:
@@ -126,7 +124,6 @@ void TestServerConnection::checkSaysWhatHappened() {
     QCOMPARE(check.asksForPassword(),
              outcome == ServerOutcome::PasswordNeeded || outcome == ServerOutcome::WrongPassword);
     QVERIFY(!check.message.contains(kPassword));
-    QVERIFY(QSqlDatabase::connectionNames().isEmpty()); // the check leaves no connection behind
 }
 
 void TestServerConnection::passwordComesFromTheEnvironmentOrThePasswordFile() {
@@ -147,28 +144,25 @@ void TestServerConnection::passwordComesFromTheEnvironmentOrThePasswordFile() {
 }
 
 void TestServerConnection::numbersComeBackExactly() {
-    {
-        QSqlDatabase database =
-            openServerConnection(m_server.address(u"register"_s, u"agent"_s), kPassword, u"exact"_s);
-        QSqlQuery query(database);
-        QVERIFY(query.exec(u"SELECT 12345678901234567.8901::numeric, 9007199254740993::bigint, 'Аэрофлот'::text"_s));
-        QVERIFY(query.next());
-        QCOMPARE(query.value(0).toString(), u"12345678901234567.8901"_s);
-        QCOMPARE(query.value(1).toLongLong(), 9007199254740993LL); // one past what a double holds exactly
-        QCOMPARE(query.value(2).toString(), u"Аэрофлот"_s);
-    }
-    QSqlDatabase::removeDatabase(u"exact"_s);
+    ServerConnection server(m_server.address(u"register"_s, u"agent"_s), kPassword);
+    const ServerResult result =
+        server.tryRun(u"SELECT 12345678901234567.8901::numeric, 9007199254740993::bigint, 'Аэрофлот'::text, ?::text"_s,
+                      {u"Ключ «№1»"_s});
+    QVERIFY(succeeded(result.get()));
+    QCOMPARE(resultValue(result.get(), 0, 0).toString(), u"12345678901234567.8901"_s);
+    QCOMPARE(resultValue(result.get(), 0, 1).toLongLong(), 9007199254740993LL); // one past a double's exact range
+    QCOMPARE(resultValue(result.get(), 0, 2).toString(), u"Аэрофлот"_s);
+    QCOMPARE(resultValue(result.get(), 0, 3).toString(), u"Ключ «№1»"_s);
 }
 
-void TestServerConnection::failedOpenRemovesTheConnectionAndSaysWhy() {
+void TestServerConnection::failedOpenSaysWhy() {
     try {
-        openServerConnection(m_server.address(u"register"_s, u"agent"_s), u"не тот"_s, u"refused"_s);
+        ServerConnection server(m_server.address(u"register"_s, u"agent"_s), u"не тот"_s);
         QFAIL("a wrong password opened the connection");
     } catch (const ServerConnectionError& error) {
         QCOMPARE(error.check().outcome, ServerOutcome::WrongPassword);
         QCOMPARE(error.message(), error.check().message);
     }
-    QVERIFY(!QSqlDatabase::contains(u"refused"_s));
 
     ServerAddress badPort = m_server.address(u"register"_s);
     badPort.port = 70000;

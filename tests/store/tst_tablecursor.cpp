@@ -2,8 +2,8 @@
 #include "store/rows/rowsortkeys.h"
 #include "store/rows/tablewriter.h"
 #include "store/storeerror.h"
-#include "support/storesql.h"
 #include "support/registerfixture.h"
+#include "support/storesql.h"
 #include "support/testregister.h"
 
 #include <QAbstractItemModelTester>

@@ -1,9 +1,9 @@
 #include "accessibility.h"
 #include "requirechild.h"
 #include "scriptedprompts.h"
-#include "support/storesql.h"
 #include "support/registerfixture.h"
 #include "support/registerlock.h"
+#include "support/storesql.h"
 #include "support/testregister.h"
 #include "typing.h"
 

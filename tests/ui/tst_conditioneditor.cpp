@@ -1,7 +1,7 @@
 #include "requirechild.h"
 #include "scriptedprompts.h"
-#include "support/storesql.h"
 #include "support/registerfixture.h"
+#include "support/storesql.h"
 #include "typing.h"
 
 #include "store/registerstore.h"
@@ -133,8 +133,9 @@ void ConditionEditorTest::openOnFirstCondition() {
 }
 
 QList<QVariantList> ConditionEditorTest::storedConditions() const {
-    return sqlRows(m_folder->store(),
-                   u"SELECT ComId, ComCondition, ComPCT, ComSum, ComVal, Remarks, ValLen, Fee FROM tbComm ORDER BY id"_s);
+    return sqlRows(
+        m_folder->store(),
+        u"SELECT ComId, ComCondition, ComPCT, ComSum, ComVal, Remarks, ValLen, Fee FROM tbComm ORDER BY id"_s);
 }
 
 void ConditionEditorTest::newRowOpensInPercentModeAndAsksForPercent() {

@@ -4,8 +4,8 @@
 
 #include "store/rows/airlineselection.h"
 #include "store/storeerror.h"
-#include "support/storesql.h"
 #include "support/registerfixture.h"
+#include "support/storesql.h"
 #include "support/testregister.h"
 #include "ui/airlineeditor.h"
 #include "ui/desktopprogram.h"
