@@ -13,7 +13,7 @@
 #include "settings/options.h"
 #include "settings/settingserror.h"
 #include "store/expiry.h"
-#include "store/postgresql/registercopy.h"
+#include "store/registercopy.h"
 #include "store/registeropening.h"
 #include "store/registerstore.h"
 #include "store/storeerror.h"

@@ -1,8 +1,8 @@
 #include "registeropening.h"
 
-#include "postgresql/registercopy.h"
 #include "postgresql/serverconnection.h"
 #include "postgresql/serverregistercreation.h"
+#include "sqlite/registercreation.h"
 
 using namespace Qt::StringLiterals;
 

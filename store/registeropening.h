@@ -2,7 +2,6 @@
 
 #include "registerlocation.h"
 #include "registerstore.h"
-#include "sqlite/registercreation.h"
 
 #include <QString>
 
@@ -10,6 +9,9 @@
 #include <optional>
 
 namespace tarvex {
+
+// What goes into a new register before anyone can see it, such as the demo airlines.
+using RegisterFill = std::function<void(RegisterStore&)>;
 
 // Asks the user for the password of the server role `user`, telling why the login failed; nothing when the user
 // declines. A password given is kept in the connection for the session only, and never written anywhere.

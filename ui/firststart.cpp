@@ -3,8 +3,7 @@
 #include "common/tarvexerror.h"
 #include "settings/appfolder.h"
 #include "settings/options.h"
-#include "store/registerstore.h"
-#include "store/sqlite/registercreation.h"
+#include "store/registeropening.h"
 #include "userprompts.h"
 
 #include <QDir>
@@ -16,13 +15,13 @@ namespace tarvex {
 
 namespace {
 
-// The register file the settings already in the folder choose; none when they choose a register on a server, which
-// keeps no file here. Settings that cannot be read are the main window's to report: the folder's file then.
-QString chosenRegisterFile(const QString& appDir) {
+// The register the settings already in the folder choose. Settings that cannot be read are the main window's to
+// report: the folder's file then.
+RegisterChoice chosenRegister(const QString& appDir) {
     try {
-        return Options(appDir).registerChoice().filePath();
+        return Options(appDir).registerChoice();
     } catch (const TarvexError&) {
-        return registerFilePath(appDir);
+        return RegisterChoice{appDir, std::nullopt};
     }
 }
 
@@ -32,12 +31,10 @@ FirstStart::FirstStart(const AppFolder& folder)
     : m_appDir(folder.path) {
     if (folder.kind != AppFolderKind::UserData || QFileInfo::exists(registerFilePath(folder.path)))
         return;
-    const QString database = chosenRegisterFile(folder.path);
+    const RegisterChoice choice = chosenRegister(folder.path);
     try {
-        if (!database.isEmpty()) {
-            createRegister(database);
-            m_createdRegister = database;
-        }
+        if (!choice.server) // a register on a server keeps no file here
+            m_createdRegister = createChosenRegister(choice);
         createOutputFolder(folder.path);
     } catch (const TarvexError& error) {
         m_error = error.message();

@@ -6,7 +6,7 @@
 
 #include "settings/options.h"
 #include "settings/settingserror.h"
-#include "store/postgresql/serverconnection.h"
+#include "store/servercheck.h"
 
 #include <QApplication>
 #include <QShowEvent>

@@ -1,7 +1,8 @@
-#include "registercopy.h"
+#include "store/registercopy.h"
 
 #include "postgresconnection.h"
 #include "serverconnection.h"
+#include "serverregistercreation.h"
 #include "store/registerstore.h"
 #include "store/schema.h"
 #include "store/sqlite/registercreation.h"

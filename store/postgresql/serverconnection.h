@@ -83,8 +83,4 @@ qint64 changedRows(const pg_result* result);
 // How messages name the register on the server `connection` logs in to: its database and the server.
 QString serverRegisterPlace(const ServerConnection& connection);
 
-// Logs in as the register would and reads each of its tables: Connected when they can all be read, or what
-// stands in the way, each with its Russian message for the settings window.
-ServerCheck checkServerConnection(const ServerAddress& address, const QString& password);
-
 } // namespace tarvex

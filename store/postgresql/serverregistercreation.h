@@ -6,6 +6,7 @@
 
 namespace tarvex {
 
+class RegisterStore;
 class ServerConnection;
 
 // What goes into a new register on the server in the transaction that creates its tables.
@@ -16,5 +17,9 @@ using ServerRegisterFill = std::function<void(ServerConnection& server)>;
 // password is libpq's to find (PGPASSWORD, ~/.pgpass). Throws ServerConnectionError when
 // the server cannot be reached, StoreError otherwise. Returns how messages name the register.
 QString createServerRegister(const ServerAddress& address, const ServerRegisterFill& fill = {});
+
+// The rows of `file` into the server's tables through `server`, in a transaction the caller
+// has begun, the sequences moved on: for a new register that is filled as it is created.
+void copyRowsToServer(RegisterStore& file, ServerConnection& server);
 
 } // namespace tarvex

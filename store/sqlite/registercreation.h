@@ -1,15 +1,10 @@
 #pragma once
 
+#include "store/registeropening.h"
+
 #include <QString>
 
-#include <functional>
-
 namespace tarvex {
-
-class RegisterStore;
-
-// What goes into a new register before anyone can see it, such as the demo airlines.
-using RegisterFill = std::function<void(RegisterStore&)>;
 
 // Creates the register file at `path`, whole or not at all. The tables, and what `fill`
 // adds through a store opened on them, are built in memory and written into a file without

@@ -4,7 +4,6 @@
 #include "generation/generationrun.h"
 #include "generation/runobserver.h"
 #include "settings/options.h"
-#include "store/postgresql/registercopy.h"
 #include "store/postgresql/serverregistercreation.h"
 #include "store/registerstore.h"
 #include "support/postgresserver.h"

@@ -1,6 +1,7 @@
 # Fails when a source file of the program outside store/sqlite/ and store/postgresql/ names an
 # engine's own interface: SQLite's functions and types (sqlite3_…), libpq's (PQ…), or Qt's drivers
-# (QSQLITE, QPSQL). Everything else reaches the engines through store/engineconnection.h.
+# (QSQLITE, QPSQL); or when a file outside store/ includes a header of those folders. Everything
+# else reaches the engines through store/engineconnection.h and the store's other top headers.
 #
 #   cmake -DSOURCE_DIR=<the source tree> -P engineseam.cmake
 set(folders app cli common generation settings store ui xlsx)
@@ -16,7 +17,11 @@ endif()
 
 set(named)
 foreach(source IN LISTS sources)
-    file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "sqlite3_|(^|[^A-Za-z0-9_])PQ[a-zA-Z]|QPSQL|QSQLITE")
+    set(pattern "sqlite3_|(^|[^A-Za-z0-9_])PQ[a-zA-Z]|QPSQL|QSQLITE")
+    if(NOT source MATCHES "^store/")
+        string(APPEND pattern "|#include \"store/(sqlite|postgresql)/")
+    endif()
+    file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "${pattern}")
     foreach(line IN LISTS lines)
         string(STRIP "${line}" line)
         string(REPLACE ";" "," line "${line}") # a list would split the line there
@@ -25,7 +30,7 @@ foreach(source IN LISTS sources)
 endforeach()
 if(named)
     list(JOIN named "\n" named)
-    message(FATAL_ERROR "An engine's interface named outside store/sqlite/ and store/postgresql/:\n${named}")
+    message(FATAL_ERROR "An engine's interface named, or its folder's header included, where only the store may:\n${named}")
 endif()
 list(LENGTH sources count)
 message(STATUS "${count} sources name no engine's interface")
