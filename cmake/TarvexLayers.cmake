@@ -1,6 +1,6 @@
 # tarvex_layer(<target> <folder> [USES <folder>...])
 #
-# The libraries form layers: common; store, settings and xlsx on it; generation on those;
+# The libraries form layers: common; store and xlsx on it; settings on store; generation on those;
 # the windows (ui) and the command-line tool on generation; the desktop program on ui.
 # Each target gets an include root of its own in the build folder that holds links to its
 # own source folder and to the folders of the layers below it, and nothing else. An
