@@ -3,20 +3,19 @@
 # Builds one Qt Test executable and registers it with CTest under its family (unit, files
 # or gui), so that `ctest -L files` runs one family. A test that starts LibreOffice or
 # reads a large workbook also carries the label slow: `ctest -LE slow` is the quick run.
-# Each test program has a home folder of its own in the build tree and no XDG folders
+# Each test program has a home folder of its own beside it, home/<name>, and no XDG folders
 # (tests/support/privatehome.cpp): nothing a test runs writes into the real user's folders.
 function(tarvex_add_test name)
     cmake_parse_arguments(ARG "" "" "LABEL;SOURCES;LIBRARIES" ${ARGN})
     set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
     file(MAKE_DIRECTORY ${home})
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/privatehome.cpp)
+    add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES AUTOMOC ON) # each test is a QObject
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
+    target_link_libraries(${name} PRIVATE tarvex_privatehome Qt6::Test ${ARG_LIBRARIES})
     tarvex_precompiled(${name})
     target_compile_definitions(${name} PRIVATE
         TARVEX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-        TARVEX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
-        TARVEX_TEST_HOME="${home}")
+        TARVEX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         LABELS "${ARG_LABEL}"
