@@ -21,12 +21,7 @@ public:
         : m_result(result)
         , m_row(row) {}
     qint64 id(int column) const { return integerAt(column).value_or(0); }
-    void text(QString& text, int column) const {
-        if (isNull(column))
-            text = QString();
-        else
-            assignStoredUtf8(text, bytes(column));
-    }
+    void text(QString& text, int column) const { text = isNull(column) ? QString() : storedUtf8(bytes(column)); }
     bool flag(const TableDef& table, int column, qint64 rowId) const {
         if (isNull(column))
             return false;

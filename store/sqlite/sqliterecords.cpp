@@ -65,7 +65,7 @@ public:
         : m_statement(statement)
         , m_first(first) {}
     qint64 id(int column) const { return sqlite3_column_int64(m_statement, m_first + column); }
-    void text(QString& text, int column) const { assignStoredText(text, m_statement, m_first + column); }
+    void text(QString& text, int column) const { text = storedText(m_statement, m_first + column); }
     // A yes/no column holds any whole number, as "not zero".
     bool flag(const TableDef& table, int column, qint64 rowId) const {
         if (sqlite3_column_type(m_statement, m_first + column) == SQLITE_INTEGER)
