@@ -48,9 +48,6 @@ public:
     QDate date(int column, qint64 rowId) const {
         if (isNull(column))
             return {};
-        const QByteArrayView stored = bytes(column);
-        if (const std::optional<QDate> day = plainDay(stored.data(), stored.size()))
-            return *day;
         return number(schema::tbComm(), column, rowId).toDate();
     }
 
