@@ -176,48 +176,36 @@ QString valueLiteral(const QVariant& value) {
     return storedText(value);
 }
 
-// The day of a Gregorian year, month and day, or nothing when there is no such day. Worked
-// out here rather than by QDate's constructor, which goes through the calendar system and
-// costs as much as reading the rest of a condition.
-std::optional<QDate> calendarDay(int year, int month, int day) {
-    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDaysInMonth[month - 1] + (month == 2 && leap))
+// The day of "yyyy-MM-dd" in ten characters, the form the program stores; nothing for any other text.
+std::optional<QDate> plainDay(QStringView text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
         return std::nullopt;
-    // Days from 1 March of year 0, as in the usual civil-to-days count; 1721119 is the Julian day of that date.
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = y / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return QDate::fromJulianDay(qint64(era) * 146097 + dayOfEra + 1721120);
+    // The digits from..from + length as a number; -1 when any is not a digit.
+    const auto number = [text](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t digit = text[i].unicode();
+            if (digit < u'0' || digit > u'9')
+                return -1;
+            value = value * 10 + (digit - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 0 || month < 0 || day < 0) // QDate takes a negative year for a day before the common era
+        return std::nullopt;
+    const QDate date(year, month, day); // invalid for a day that does not exist, year 0 among them
+    return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
 } // namespace
 
-std::optional<QDate> plainDay(const char* text, qsizetype length) {
-    if (length != 10 || text[4] != '-' || text[7] != '-')
-        return std::nullopt;
-    bool digits = true;
-    const auto number = [&](int from, int count) {
-        int value = 0;
-        for (int i = from; i < from + count; ++i) {
-            digits = digits && text[i] >= '0' && text[i] <= '9';
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    const int parts[3] = {number(0, 4), number(5, 2), number(8, 2)};
-    const std::optional<QDate> day = calendarDay(parts[0], parts[1], parts[2]);
-    return digits ? day : std::nullopt;
-}
-
 std::optional<QDate> parseStoredDate(QStringView text) {
     text = text.trimmed();
-    if (text.size() == 10) {
-        const QDate day = QDate::fromString(text, u"yyyy-MM-dd");
-        return day.isValid() ? std::optional(day) : std::nullopt;
-    }
+    if (text.size() == 10)
+        return plainDay(text);
     const QDateTime moment = QDateTime::fromString(text.toString(), Qt::ISODate);
     return moment.isValid() ? std::optional(moment.date()) : std::nullopt;
 }

@@ -28,9 +28,6 @@ HeldValue holdValue(const ColumnDef& column, const QVariant& value);
 // The day a stored date text gives: "2027-03-01", or an ISO date and time of that day
 // ("2027-03-01 00:00:00"); nothing for any other text.
 std::optional<QDate> parseStoredDate(QStringView text);
-// The day a plain "yyyy-MM-dd" of ten bytes gives, the form the program stores; nothing for any
-// other: the engines' readers take it in place, before any text is made of the bytes.
-std::optional<QDate> plainDay(const char* text, qsizetype length);
 
 // Whether a whole-number column (a key, Int16 or UInt16) holds the integer as it is:
 // holdValue()'s range check without its general conversions, for the integers SQLite

@@ -2,7 +2,6 @@
 
 #include <QThread>
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -45,7 +44,7 @@ public:
         const auto* data = reinterpret_cast<const Bytef*>(chunk.data());
         const std::size_t size = chunk.size() - dictionary;
         result.size = size;
-        result.crc = libdeflate_crc32(0, data + dictionary, size);
+        result.crc = quint32(crc32(0, data + dictionary, uInt(size)));
         // The tuning goes with every reset.
         bool ok = m_ready && deflateReset(&m_stream) == Z_OK &&
                   deflateTune(&m_stream, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) == Z_OK &&

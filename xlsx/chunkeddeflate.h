@@ -31,8 +31,8 @@ void appendDeflated(DeflatedData& stream, DeflatedData&& continuation);
 // A raw deflate stream compressed while it is written, so the data is never held whole. The data is cut into
 // chunks that worker threads compress at once, each primed with the 32 KiB before it and ended on a byte
 // boundary (a sync flush): their concatenation is one stream, within a fraction of a percent of the size a
-// single pass gives. Whole-buffer compressors cannot continue a stream, so this one is zlib, at its default
-// level with a shorter search: within 1 % of the size zlib's default level gives.
+// single pass gives. The compressor is zlib at its default level with a shorter search: within 1 % of the
+// size zlib's default level gives.
 class ChunkedDeflate : public ByteSink {
 public:
     ChunkedDeflate();

@@ -50,7 +50,7 @@ bool writePackageEntries(const Workbook& workbook, QIODevice& out, QString* erro
 bool writePackage(const Workbook& workbook, QIODevice& out, QString* errorMessage) {
     if (workbook.sheetCount() == 0)
         return true;
-    // Each part is deflated whole once written: memory holds the model and the largest part.
+    // Each part is deflated as it is written: memory holds the model and the largest part compressed.
     SharedStrings sharedStrings;
     return writePackageEntries(workbook, out, errorMessage, sharedStrings, [&](ZipWriter& zip) {
         bool ok = true;

@@ -1,13 +1,9 @@
 #include "zipwriter.h"
 
-#include "chunkeddeflate.h"
-
 #include "common/devicewrite.h"
 
 #include <QIODevice>
 #include <QtEndian>
-
-#include <libdeflate.h>
 
 #include <limits>
 
@@ -47,20 +43,13 @@ private:
 
 } // namespace
 
-ZipWriter::ZipWriter(QIODevice& device, const QDateTime& entryTime, int level)
+ZipWriter::ZipWriter(QIODevice& device, const QDateTime& entryTime)
     : m_device(device)
-    , m_compressor(libdeflate_alloc_compressor(level))
     , m_offset(quint64(device.pos())) {
     const QDate date = entryTime.date();
     const QTime time = entryTime.time();
     m_dosTime = quint16((time.hour() << 11) | (time.minute() << 5) | (time.second() / 2));
     m_dosDate = quint16((qMax(date.year() - 1980, 0) << 9) | (date.month() << 5) | date.day());
-    if (!m_compressor)
-        m_error = QStringLiteral("Cannot initialise deflate");
-}
-
-ZipWriter::~ZipWriter() {
-    libdeflate_free_compressor(m_compressor);
 }
 
 bool ZipWriter::fail(const QString& message) {
@@ -138,31 +127,18 @@ bool ZipWriter::beginEntry(const QByteArray& utf8Name) {
     if (!m_error.isEmpty())
         return false;
     m_currentName = utf8Name;
-    m_data.clear();
     return true;
 }
 
 bool ZipWriter::write(const char* data, qsizetype size) {
     if (!m_error.isEmpty())
         return false;
-    if (m_data.size() + std::size_t(size) > kMaxZip32)
-        return fail(QStringLiteral("The entry %1 is too large").arg(QString::fromUtf8(m_currentName)));
-    m_data.append(data, std::size_t(size));
-    return true;
+    return m_deflate.write(data, size) || fail(QStringLiteral("Deflate failed"));
 }
 
 bool ZipWriter::endEntry() {
-    if (!m_error.isEmpty())
-        return false;
-    m_compressed.resize(libdeflate_deflate_compress_bound(m_compressor, m_data.size()));
-    const std::size_t compressedSize = libdeflate_deflate_compress(m_compressor, m_data.data(), m_data.size(),
-                                                                   m_compressed.data(), m_compressed.size());
-    if (compressedSize == 0)
-        return fail(QStringLiteral("Deflate failed"));
-    const EntryRecord entry{m_currentName, libdeflate_crc32(0, m_data.data(), m_data.size()), 0, quint32(m_data.size()),
-                            0};
-    m_data.clear();
-    return beginEntryData(entry, compressedSize) && writeDevice(m_compressed.data(), qint64(compressedSize));
+    const DeflatedData data = m_deflate.finish();
+    return writeDeflatedEntry(m_currentName, data);
 }
 
 bool ZipWriter::writeDeflatedEntry(const QByteArray& utf8Name, const DeflatedData& data) {

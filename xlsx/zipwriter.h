@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chunkeddeflate.h"
 #include "xmlwriter.h"
 
 #include <QByteArray>
@@ -10,25 +11,16 @@
 #include <vector>
 
 class QIODevice;
-struct libdeflate_compressor;
 
 namespace tarvex::xlsx {
 
-struct DeflatedData;
-
 // Writes a ZIP archive of deflated entries into a device in one pass. The data of an
-// entry gathers in memory and is deflated in one piece when the entry ends: the
-// compressor works on whole buffers, at about twice the speed of a streaming one, so
-// the local header already carries the CRC-32 and sizes and the device need not seek.
-// An entry too large to gather comes compressed as it was written (writeDeflatedEntry).
+// entry is deflated as it is written and its compressed bytes gather in memory until the
+// entry ends, so the local header already carries the CRC-32 and sizes and the device
+// need not seek.
 class ZipWriter : public ByteSink {
 public:
-    // On large sheet parts libdeflate's level 6 comes out 3.5 % larger than zlib's default
-    // level (6); level 7 is 3 % smaller, in three quarters of zlib's time.
-    static constexpr int kDefaultLevel = 7;
-
-    ZipWriter(QIODevice& device, const QDateTime& entryTime, int level = kDefaultLevel);
-    ~ZipWriter() override;
+    ZipWriter(QIODevice& device, const QDateTime& entryTime);
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
@@ -66,11 +58,9 @@ private:
     QIODevice& m_device;
     quint16 m_dosTime = 0;
     quint16 m_dosDate = 0;
-    libdeflate_compressor* m_compressor = nullptr;
-    quint64 m_offset = 0;           // where the device stands, with what is still unwritten
-    std::string m_unwritten;        // for the device, gathered into large blocks
-    std::string m_data;             // the current entry's data
-    std::vector<char> m_compressed; // reused from entry to entry
+    quint64 m_offset = 0;     // where the device stands, with what is still unwritten
+    std::string m_unwritten;  // for the device, gathered into large blocks
+    ChunkedDeflate m_deflate; // the current entry's data
     std::vector<EntryRecord> m_entries;
     QByteArray m_currentName;
     QString m_error;

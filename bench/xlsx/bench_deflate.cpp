@@ -1,17 +1,15 @@
 // Deflating the sheet part of a large commission workbook: zlib at its default level in one
-// pass, the size to stay within; libdeflate in one pass, as the writer compresses whole parts;
-// and zlib in chunks on worker threads, as the writer compresses a sheet written row by row.
+// pass, the size to stay within, and zlib in chunks on worker threads, as the writer compresses
+// every part.
 
 #include "generation/commissionworkbook.h"
 #include "support/syntheticregister.h"
 #include "xlsx/chunkeddeflate.h"
-#include "xlsx/zipwriter.h"
 #include "zipentries.h"
 
 #include <QBuffer>
 
 #include <benchmark/benchmark.h>
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -65,21 +63,6 @@ void BM_ZlibDeflate(benchmark::State& state) {
     addSizeCounters(state, compressed);
 }
 
-void BM_LibdeflateDeflate(benchmark::State& state) {
-    const std::string& part = largeSheetPart();
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(int(state.range(0)));
-    std::vector<char> out(libdeflate_deflate_compress_bound(compressor, part.size()));
-    std::size_t compressed = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(libdeflate_crc32(0, part.data(), part.size()));
-        compressed = libdeflate_deflate_compress(compressor, part.data(), part.size(), out.data(), out.size());
-        if (compressed == 0)
-            state.SkipWithError("deflate failed");
-    }
-    libdeflate_free_compressor(compressor);
-    addSizeCounters(state, compressed);
-}
-
 void BM_ChunkedDeflate(benchmark::State& state) {
     const std::string& part = largeSheetPart();
     std::size_t compressed = 0;
@@ -97,11 +80,9 @@ void BM_ChunkedDeflate(benchmark::State& state) {
     addSizeCounters(state, compressed);
 }
 
-// zlib at its default level against libdeflate at the writer's level, and at level 6, which
-// is faster but comes out larger; the chunked zlib as the writer runs it. Its time is wall
-// time: the chunks are compressed on up to four threads.
+// zlib at its default level in one pass against the chunked zlib as the writer runs it. Its
+// time is wall time: the chunks are compressed on up to four threads.
 BENCHMARK(BM_ZlibDeflate)->Arg(Z_DEFAULT_COMPRESSION)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibdeflateDeflate)->Arg(xlsx::ZipWriter::kDefaultLevel)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChunkedDeflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -21,12 +21,7 @@ public:
         : m_result(result)
         , m_row(row) {}
     qint64 id(int column) const { return integerAt(column).value_or(0); }
-    void text(QString& text, int column) const {
-        if (isNull(column))
-            text = QString();
-        else
-            assignStoredUtf8(text, bytes(column));
-    }
+    void text(QString& text, int column) const { text = isNull(column) ? QString() : storedUtf8(bytes(column)); }
     bool flag(const TableDef& table, int column, qint64 rowId) const {
         if (isNull(column))
             return false;
@@ -53,9 +48,6 @@ public:
     QDate date(int column, qint64 rowId) const {
         if (isNull(column))
             return {};
-        const QByteArrayView stored = bytes(column);
-        if (const std::optional<QDate> day = plainDay(stored.data(), stored.size()))
-            return *day;
         return number(schema::tbComm(), column, rowId).toDate();
     }
 

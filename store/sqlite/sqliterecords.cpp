@@ -43,19 +43,9 @@ std::optional<Decimal4> decimalOf(sqlite3_stmt* statement, int column, int table
     return held.isValid() ? std::optional<Decimal4>(held.value<Decimal4>()) : std::nullopt;
 }
 
-// A day of the condition; a null date for NULL. A plain day is read in place; any other
-// value goes through the general rule.
+// A day of the condition, by the general rule; a null date for NULL.
 QDate dateOf(sqlite3_stmt* statement, int column, int tableColumn, qint64 rowId) {
-    const int type = sqlite3_column_type(statement, column);
-    if (type == SQLITE_NULL)
-        return {};
-    // As a blob, SQLite hands the bytes where they stand, without the copy a text needs for its terminator.
-    if (type == SQLITE_TEXT) {
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        if (const std::optional<QDate> day = plainDay(text, sqlite3_column_bytes(statement, column)))
-            return *day;
-    }
-    return readNumber(schema::tbComm(), tableColumn, rowId, storedValue(statement, column)).toDate();
+    return numberOf(schema::tbComm(), statement, column, tableColumn, rowId).toDate();
 }
 
 // A row of a SQLite statement, read through the fast paths above.
@@ -65,7 +55,7 @@ public:
         : m_statement(statement)
         , m_first(first) {}
     qint64 id(int column) const { return sqlite3_column_int64(m_statement, m_first + column); }
-    void text(QString& text, int column) const { assignStoredText(text, m_statement, m_first + column); }
+    void text(QString& text, int column) const { text = storedText(m_statement, m_first + column); }
     // A yes/no column holds any whole number, as "not zero".
     bool flag(const TableDef& table, int column, qint64 rowId) const {
         if (sqlite3_column_type(m_statement, m_first + column) == SQLITE_INTEGER)

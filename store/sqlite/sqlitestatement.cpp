@@ -30,9 +30,10 @@ QVariant storedValue(sqlite3_stmt* statement, int column) {
 }
 
 QString storedText(sqlite3_stmt* statement, int column) {
-    QString text;
-    assignStoredText(text, statement, column);
-    return text;
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (!bytes)
+        return {};
+    return storedUtf8(QByteArrayView(bytes, sqlite3_column_bytes(statement, column)));
 }
 
 QString compactStoredText(sqlite3_stmt* statement, int column) {
@@ -41,14 +42,6 @@ QString compactStoredText(sqlite3_stmt* statement, int column) {
     QString text = storedText(statement, column);
     text.squeeze();
     return text;
-}
-
-void assignStoredText(QString& text, sqlite3_stmt* statement, int column) {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    if (!bytes)
-        text = QString();
-    else
-        assignStoredUtf8(text, QByteArrayView(bytes, sqlite3_column_bytes(statement, column)));
 }
 
 SqliteStatement::SqliteStatement(sqlite3* handle, const QByteArray& sql, const QString& subject) {

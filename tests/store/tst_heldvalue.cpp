@@ -111,6 +111,34 @@ private slots:
             QVERIFY(checkValue(field, value)->endsWith(problem));
         }
     }
+
+    // A date column holds "yyyy-MM-dd"; registers brought from elsewhere hold an ISO date and time.
+    void storedDatesAreRead_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("day"); // null: not a date
+        QTest::newRow("plain day") << u"2027-03-01"_s << QDate(2027, 3, 1);
+        QTest::newRow("spaces around") << u" 2027-03-01\t"_s << QDate(2027, 3, 1);
+        QTest::newRow("date and time") << u"2027-01-31 00:00:00"_s << QDate(2027, 1, 31);
+        QTest::newRow("ISO date and time") << u"2027-01-31T23:59:59"_s << QDate(2027, 1, 31);
+        QTest::newRow("leap day") << u"2028-02-29"_s << QDate(2028, 2, 29);
+        QTest::newRow("first year") << u"0001-01-01"_s << QDate(1, 1, 1);
+        QTest::newRow("no leap day") << u"2027-02-29"_s << QDate();
+        QTest::newRow("no year 0") << u"0000-01-01"_s << QDate();
+        QTest::newRow("month 13") << u"2027-13-01"_s << QDate();
+        QTest::newRow("day 0") << u"2027-03-00"_s << QDate();
+        QTest::newRow("letter in the year") << u"20x7-03-01"_s << QDate();
+        QTest::newRow("negative year") << u"-123-03-01"_s << QDate();
+        QTest::newRow("space in the month") << u"2027- 3-01"_s << QDate();
+        QTest::newRow("short month") << u"2027-3-01"_s << QDate();
+        QTest::newRow("other digits") << u"2027-03-0\u0661"_s << QDate();
+        QTest::newRow("day and month first") << u"01.03.2027"_s << QDate();
+        QTest::newRow("empty") << QString() << QDate();
+    }
+    void storedDatesAreRead() {
+        QFETCH(QString, text);
+        QFETCH(QDate, day);
+        QCOMPARE(parseStoredDate(text).value_or(QDate()), day);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHeldValue)
