@@ -14,10 +14,6 @@ QString xdgFolder(const QString& variable, const QString& home, const QString& u
     return {};
 }
 
-QString userDataHome() {
-    return xdgFolder(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"), u".local/share"_s);
-}
-
 QString userCacheHome() {
     return xdgFolder(qEnvironmentVariable("XDG_CACHE_HOME"), qEnvironmentVariable("HOME"), u".cache"_s);
 }

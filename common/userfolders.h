@@ -9,8 +9,7 @@ namespace tarvex {
 // program without HOME has no folder of the user's to fall back on, and the root folder is no such folder.
 QString xdgFolder(const QString& variable, const QString& home, const QString& underHome);
 
-// $XDG_DATA_HOME or ~/.local/share, and $XDG_CACHE_HOME or ~/.cache, for the running process; empty without either.
-QString userDataHome();
+// $XDG_CACHE_HOME or ~/.cache for the running process; empty without either.
 QString userCacheHome();
 
 } // namespace tarvex
