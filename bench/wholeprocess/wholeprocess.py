@@ -347,6 +347,11 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tarvex-wholeprocess-") as temporary, \
             (ThrowawayServer() if needs_server else contextlib.nullcontext()) as server:
         scratch = Path(temporary)
+        # The programs get a home of their own: tarvex-cli remembers there which register files it found intact,
+        # and nothing of the user's (~/.cache, ~/.sqliterc) enters the figures.
+        os.environ["HOME"] = str(scratch / "home")
+        for variable in ("XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"):
+            os.environ.pop(variable, None)
         cli = arguments.cli.resolve() if arguments.cli else build_cli(arguments.build_dir.resolve())
         if not cli.is_file():
             raise RunFailed(f"no tarvex-cli at {cli}")
