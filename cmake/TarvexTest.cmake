@@ -11,6 +11,10 @@ function(tarvex_add_test name)
     file(MAKE_DIRECTORY ${home})
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES AUTOMOC ON) # each test is a QObject
+    # The test includes its own moc output, which leaves the target's moc file empty: it need not load Qt's
+    # precompiled headers, which costs more than compiling it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                                TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_link_libraries(${name} PRIVATE tarvex_privatehome Qt6::Test ${ARG_LIBRARIES})
     tarvex_precompiled(${name})
     target_compile_definitions(${name} PRIVATE
