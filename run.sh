@@ -5,7 +5,7 @@
 source "$(dirname "$0")/scripts/common.sh"
 
 install_missing "${TARVEX_PACKAGES[@]}"
-build "$TARVEX_ROOT/build-release" -DCMAKE_BUILD_TYPE=Release -DTARVEX_BUILD_TESTS=OFF
+build "$TARVEX_ROOT/build-release" -DCMAKE_BUILD_TYPE=Release -DTARVEX_BUILD_TESTS=OFF -DCMAKE_UNITY_BUILD=ON
 
 APP_DIR="$TARVEX_ROOT/appdir"
 mkdir -p "$APP_DIR/Files"

@@ -13,6 +13,7 @@ set(TARVEX_PCH_CORE
     <QByteArray> <QCoreApplication> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QIODevice>
     <QList> <QObject> <QProcess> <QSet> <QString> <QStringList> <QStringView> <QTemporaryDir> <QTextStream> <QVariant>)
 set(TARVEX_PCH_SQL <QSqlDatabase> <QSqlError> <QSqlQuery>)
+set(TARVEX_PCH_TEST <QSignalSpy> <QTest>)
 set(TARVEX_PCH_WIDGETS
     <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QHeaderView> <QKeyEvent> <QLabel>
     <QLineEdit> <QMenu> <QPainter> <QPushButton> <QTableView> <QWidget>)
@@ -37,15 +38,20 @@ endfunction()
 function(tarvex_use_precompiled target)
     set(modules)
     tarvex_qt_modules(${target} LINK_LIBRARIES modules)
-    # Qt Test's headers read the test's own folder (QT_TESTCASE_BUILDDIR), so no two tests could share
-    # them: a test reads them itself and shares the rest.
-    list(FILTER modules INCLUDE REGEX "^(Core|Gui|Sql|Widgets)$")
+    list(FILTER modules INCLUDE REGEX "^(Core|Gui|Sql|Test|Widgets)$")
+    set(options)
+    if(Test IN_LIST modules)
+        # Qt Test defines the folders of each test's own sources and build for QFINDTESTDATA, which no test
+        # here uses: with the two left undefined (after Qt's -D), the tests of every folder share one set.
+        set(options -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+    endif()
+    target_compile_options(${target} PRIVATE ${options})
     list(SORT modules)
     string(JOIN _ kind ${modules})
     set(set tarvex_pch_${kind})
     if(NOT TARGET ${set})
         set(headers ${TARVEX_PCH_CORE})
-        foreach(module IN ITEMS Sql Widgets)
+        foreach(module IN ITEMS Sql Test Widgets)
             if(module IN_LIST modules)
                 string(TOUPPER ${module} upper)
                 list(APPEND headers ${TARVEX_PCH_${upper}})
@@ -55,6 +61,7 @@ function(tarvex_use_precompiled target)
         add_library(${set} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
         target_link_libraries(${set} PRIVATE ${modules})
         target_precompile_headers(${set} PRIVATE ${headers})
+        target_compile_options(${set} PRIVATE ${options})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${set})
 endfunction()

@@ -10,7 +10,9 @@ function(tarvex_add_test name)
     set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
     file(MAKE_DIRECTORY ${home})
     add_executable(${name} ${ARG_SOURCES})
-    set_target_properties(${name} PROPERTIES AUTOMOC ON) # each test is a QObject
+    # Each test is a QObject. A test's few files are compiled one by one, also in a unity build: batched, its
+    # classes would sit in an included file, where GCC refuses members of types from an anonymous namespace.
+    set_target_properties(${name} PROPERTIES AUTOMOC ON UNITY_BUILD OFF)
     # The test includes its own moc output, which leaves the target's moc file empty: it need not load Qt's
     # precompiled headers, which costs more than compiling it.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp

@@ -36,7 +36,7 @@ constexpr QStringView kW1 = uR"(when(" - )";
 constexpr QStringView kW2 = u" - ";
 constexpr QStringView kW3 = u"%";
 constexpr QStringView kE1 = u"}";
-constexpr QStringView kLineEnd = u"\r\n";
+constexpr QStringView kSmartFlowLineEnd = u"\r\n";
 
 static_assert(kS1.size() == 128 && kS2.size() == 99 && kS3.size() == 20);
 static_assert(kI1.size() == 13 && kI2.size() == 3);
@@ -115,7 +115,7 @@ void SmartFlowScript::writeTo(OutputFile& file) {
 QByteArray SmartFlowScript::finish(const QString& dateText) {
     // The prompt names every airline, so it is composed once the walk is over.
     const QByteArray head = concat({kS1, dateText, kS2}).toUtf8() + m_keyList + kS3.toUtf8();
-    m_body += kLineEnd;
+    m_body += kSmartFlowLineEnd;
     const QByteArray rest = m_pieces.finish(m_body);
     if (!m_file)
         return head + rest;

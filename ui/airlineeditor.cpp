@@ -5,6 +5,7 @@
 #include "conditioneditor.h"
 #include "keyfilter.h"
 #include "registerwait.h"
+#include "textboxvalue.h"
 #include "uppercasevalidator.h"
 #include "userprompts.h"
 
@@ -45,10 +46,6 @@ constexpr int kNoteHeight = 21;
 // The grown note: the group fills the window above the buttons, the note the group below its boxes.
 constexpr int kGrownGroupMargin = 40;
 constexpr int kGrownNoteMargin = 75;
-
-QVariant textValue(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 QIcon conditionIcon(const QWidget* widget, const QString& themeName, QStyle::StandardPixmap fallback) {
     return QIcon::fromTheme(themeName, widget->style()->standardIcon(fallback));
@@ -155,7 +152,7 @@ void AirlineEditor::connectAirlineBoxes() {
                                                             {m_ui->eDog, u"Dog"}};
     for (const auto& [box, column] : lines) {
         connect(box, &QLineEdit::textEdited, this,
-                [this, column](const QString& text) { writeAirlineField(column, textValue(text)); });
+                [this, column](const QString& text) { writeAirlineField(column, textBoxValue(text)); });
     }
     connect(m_ui->cbBSP, &QCheckBox::clicked, this, [this](bool on) { writeAirlineField(u"BSP", on); });
     connect(m_ui->cbScript, &QCheckBox::clicked, this, [this](bool on) { writeAirlineField(u"Script", on); });
@@ -164,7 +161,7 @@ void AirlineEditor::connectAirlineBoxes() {
     });
     connect(m_ui->eComment, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_ui->eComment->signalsBlocked())
-            writeAirlineField(u"Comment", textValue(m_ui->eComment->toPlainText()));
+            writeAirlineField(u"Comment", textBoxValue(m_ui->eComment->toPlainText()));
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "keyfilter.h"
 #include "registerwait.h"
+#include "textboxvalue.h"
 #include "userprompts.h"
 
 #include "generation/scriptcheck.h"
@@ -33,10 +34,6 @@ void showSwitchedOn(QWidget* box, bool on) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, on ? QColor(Qt::white) : kSwitchedOffColour);
     box->setPalette(palette);
-}
-
-QVariant textValue(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
 // A text the box holds that is no number goes to the row as it is: the register then
@@ -223,9 +220,9 @@ QString ConditionEditor::entryProblem() const {
 void ConditionEditor::writeEntryToRow() {
     TableCursor& row = m_store.conditions();
     row.edit();
-    setIfChanged(row, u"ComCondition", textValue(m_ui->eComCondition->toPlainText()));
-    setIfChanged(row, u"Fee", textValue(m_ui->eFee->text()));
-    setIfChanged(row, u"Remarks", textValue(m_ui->eRemarks->toPlainText()));
+    setIfChanged(row, u"ComCondition", textBoxValue(m_ui->eComCondition->toPlainText()));
+    setIfChanged(row, u"Fee", textBoxValue(m_ui->eFee->text()));
+    setIfChanged(row, u"Remarks", textBoxValue(m_ui->eRemarks->toPlainText()));
     if (isPercentMode()) {
         setIfChanged(row, u"ComPCT", percentValue(m_ui->ePercent->text()));
         setIfChanged(row, u"ComSum", {});
@@ -233,7 +230,7 @@ void ConditionEditor::writeEntryToRow() {
     } else {
         setIfChanged(row, u"ComPCT", {});
         setIfChanged(row, u"ComSum", sumValue(m_ui->eSum->text()));
-        setIfChanged(row, u"ComVal", textValue(m_ui->cbCurrency->currentText()));
+        setIfChanged(row, u"ComVal", textBoxValue(m_ui->cbCurrency->currentText()));
         // A length the box cannot show (outside 1 to 9) stays as stored unless the user changes it.
         const int length = m_ui->seValLen->value();
         if (length != m_shownLength)
