@@ -4,6 +4,9 @@
 #include "inforce.h"
 #include "runobserver.h"
 #include "store/registerstore.h"
+#include "store/rowswithoutairline.h"
+
+using namespace Qt::StringLiterals;
 
 namespace tarvex {
 
@@ -46,6 +49,24 @@ private:
     bool m_hasErrors = false;
 };
 
+// The walk goes from each airline to its rows and never meets these: they are told as the register's own.
+ScriptFindings findingsOfRowsWithoutAirline(RegisterStore& store) {
+    ScriptFindings findings;
+    for (const RowWithoutAirline& row : rowsWithoutAirline(store)) {
+        const bool condition = row.table == &schema::tbComm();
+        const QString airline = row.airlineId
+                                    ? u"относится к авиакомпании id %1, которой нет в реестре"_s.arg(*row.airlineId)
+                                    : u"не относится ни к одной авиакомпании"_s;
+        const QString effect = condition ? u"условие комиссии id %1 %2: ни в скрипты, ни в таблицу оно не попадёт"_s
+                                         : u"сервисный сбор id %1 %2: в таблицу он не попадёт"_s;
+        findings.append({FindingKind::Warning, OutputKinds(), QString(), row.airlineId,
+                         condition ? std::optional(row.id) : std::nullopt,
+                         row.table->column(row.table->ownerColumn()).name,
+                         row.airlineId ? QString::number(*row.airlineId) : QString(), effect.arg(row.id).arg(airline)});
+    }
+    return findings;
+}
+
 } // namespace
 
 CheckSettings checkSettingsFrom(const Options& options, bool withRemarks, QDate onDay) {
@@ -67,7 +88,9 @@ ScriptFindings checkRegister(RegisterStore& store, const Options& options, QDate
     ScriptCheck check(checkSettingsFrom(options, true, onDay));
     RunObserver quiet;
     walkAirlines(store, check, quiet);
-    return check.findings();
+    ScriptFindings findings = check.findings();
+    findings << findingsOfRowsWithoutAirline(store);
+    return findings;
 }
 
 } // namespace tarvex

@@ -12,10 +12,13 @@ namespace tarvex {
 
 namespace {
 
-// The output column: the tarvex-cli word of the one output concerned, or "both" for the two scripts.
+// The output column: the tarvex-cli word of the one output concerned, "both" for the two scripts, or
+// "register" for a row of the register that no output carries.
 QStringView outputsWord(OutputKinds outputs) {
     if (outputs == kScripts)
         return u"both";
+    if (!outputs)
+        return u"register";
     for (const OutputEntry& output : outputTable()) {
         if (outputs == output.kind)
             return output.word;

@@ -23,7 +23,7 @@ namespace {
 RunResult readOnlyRefusal(const OutputEntry& output, const QString& path) {
     if (output.readOnlyNotice.isEmpty())
         return {RunResult::Status::Failed, {}, fileNotWrittenMessage(path, u"файл защищен от записи"_s)};
-    return {RunResult::Status::Refused, {}, output.readOnlyNotice.toString()};
+    return {RunResult::Status::Refused, {}, output.readOnlyNotice.toString().arg(path)};
 }
 
 // Tells the observer that writing is over, however it ends.

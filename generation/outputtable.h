@@ -50,8 +50,8 @@ struct OutputEntry {
     bool hasTaskOption = false;
     // The script check runs on the output's walk, and errors keep the file from being written.
     bool checked = false;
-    // A read-only target is refused with this notice for the information box "Ошибка сохранения";
-    // empty: it is a failure, a file that cannot be written.
+    // A read-only target is refused with this notice (%1: the file) for the information box "Ошибка
+    // сохранения"; empty: it is a failure, a file that cannot be written.
     QStringView readOnlyNotice;
     QString (*path)(const OutputOrder& order);
     std::unique_ptr<OutputComposer> (*compose)(const OutputOrder& order);

@@ -180,6 +180,22 @@ void checkConversion(const ConditionRecord& condition, const RoughRates& rates, 
     }
 }
 
+// A commission no airline pays would still go into every booking the condition is chosen for.
+void checkCommission(const ConditionRecord& condition, CommissionEntry entry, AirlineFindings& findings) {
+    if (entry == CommissionEntry::Percent) {
+        if (condition.comPct && (*condition.comPct <= Decimal4() || *condition.comPct > Decimal4::fromInteger(100))) {
+            const QString percent = percentText(condition.comPct);
+            findings.add(FindingKind::Error, kScripts, &condition, u"ComPCT"_s, percent,
+                         u"процент комиссии должен быть больше 0 и не больше 100, а в бронь ушло бы FM%1: скрипты "
+                         u"Smart Key и Smart Flow не будут записаны"_s.arg(percent));
+        }
+    } else if (condition.comSum && *condition.comSum <= 0) {
+        findings.add(FindingKind::Error, kScripts, &condition, u"ComSum"_s, condition.comSumText(),
+                     u"сумма комиссии должна быть больше 0, а в бронь ушла бы сумма %1: скрипты Smart Key и "
+                     u"Smart Flow не будут записаны"_s.arg(condition.comSumText()));
+    }
+}
+
 // Conditions after the first with the same wording: the menu offers two entries that
 // read the same. The Smart Flow also shows the label (7.5% or 50EUR) before the wording.
 void checkWordings(const ConditionList& conditions, AirlineFindings& findings) {
@@ -227,11 +243,16 @@ void checkScripts(const AirlineRecord& airline, const ConditionList& conditions,
             found.addShown(true, true, &condition, u"ComCondition"_s, condition.comCondition);
             found.addRunTogether(&condition, u"ComCondition"_s, condition.comCondition);
             found.addShown(false, !condition.comVal.isEmpty(), &condition, u"ComVal"_s, condition.comVal);
+            if (condition.comCondition.trimmed().isEmpty())
+                found.add(FindingKind::Warning, kScripts, &condition, u"ComCondition"_s, condition.comCondition,
+                          u"нет формулировки: в меню будет пункт без текста, по одному номеру"_s);
         }
         if (settings.withRemarks)
             found.addRemarks(condition, settings.remarkCommandsAllowed);
+        const CommissionEntry entry = chooseEntry(condition, rule);
+        checkCommission(condition, entry, found);
         // The conversion entry is the only command the currency goes into.
-        if (chooseEntry(condition, rule) == CommissionEntry::Conversion)
+        if (entry == CommissionEntry::Conversion)
             checkConversion(condition, settings.rates, found);
     }
     if (menu)

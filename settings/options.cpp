@@ -100,9 +100,22 @@ int Options::expiryWarningDays() const {
     return std::max(0, m_ini.readInteger(u"params", u"expirydays", OptionValues().expiryWarningDays));
 }
 
+QString Options::storedFolder(const QString& folder) const {
+    if (!QDir::isAbsolutePath(folder))
+        return folder;
+    const QString appFolder = QDir::cleanPath(m_appDir);
+    const QString clean = QDir::cleanPath(folder);
+    if (clean == appFolder)
+        return u"."_s;
+    if (clean.startsWith(appFolder + u'/'))
+        return clean.sliced(appFolder.size() + 1);
+    return folder;
+}
+
 bool Options::save(const OptionValues& s) {
     const auto writeNaming = [this](QStringView section, const QString& path, const OutputNaming& naming) {
-        return m_ini.writeText(section, u"path", path) && m_ini.writeText(section, u"name", naming.name) &&
+        return m_ini.writeText(section, u"path", storedFolder(path)) &&
+               m_ini.writeText(section, u"name", naming.name) &&
                m_ini.writeInteger(section, u"date", naming.date ? 1 : 0);
     };
     const bool keysWritten =

@@ -97,6 +97,7 @@ public:
 
     // Writes every key, one write at a time: params, script, flow, xls, then section group anew with one numbered
     // line per ticked task in the order of createAllTaskBoxNames(), then section db (an unset port as an empty value).
+    // An output folder inside the app folder is written relative to it ("Files").
     // Stops at the first failed write and returns false; the keys written before it stay written.
     bool save(const OptionValues& values);
     // Every key save() writes, each read with its default, with the folders as the user wrote them and the tasks
@@ -108,6 +109,9 @@ public:
 private:
     OutputNaming readNaming(QStringView section, const QString& defaultName) const;
     QString absoluteFolder(const QString& configured) const;
+    // A folder inside the app folder is written relative to it, so that a copy of the program's folder writes
+    // into its own folders; one outside stays as the user chose it.
+    QString storedFolder(const QString& folder) const;
     OutputNaming asConfigured(const OutputNaming& naming) const;
     bool saveServerKeys(const OptionValues& values);
 

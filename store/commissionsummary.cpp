@@ -13,6 +13,9 @@ CommissionSummary summarizeConditions(const ConditionList& conditions) {
         if (condition.comPct)
             summary.commission += condition.comPct->toText() + u'%';
         summary.commission += condition.comSumText() + condition.comVal;
+        // A condition that starts later says so: without it, it would look in force today.
+        if (!condition.validFrom.isNull())
+            summary.commission += u" с "_s + dayText(condition.validFrom);
         if (!condition.validTill.isNull())
             summary.commission += u" по "_s + dayText(condition.validTill);
         summary.commission += u'\r';

@@ -86,9 +86,10 @@ StoreError refusalError(RegisterTask task, const EngineRefusal& refusal, const Q
         message += u", "_s + advice + u'.';
     else
         message += advice.isEmpty() ? u"."_s : u". "_s + advice;
-    if (!refusal.engineText.isEmpty())
+    // A cause the message names says it all; the engine's own words, in English, only help where none is known.
+    if (cause == RefusalCause::Other && !refusal.engineText.isEmpty())
         message += u" (%1: %2)"_s.arg(refusal.engine == RegisterEngine::Postgres ? u"PostgreSQL"_s : u"SQLite"_s,
-                                      refusal.engineText);
+                                      refusal.engineText.simplified());
     return StoreError(message, refusal);
 }
 

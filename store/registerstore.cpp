@@ -173,9 +173,11 @@ void RegisterStore::deleteCurrentAirline() {
     register_.reconnectIfLost(RegisterTask::Delete);
     register_.beginWriting(RegisterTask::Delete);
     try {
+        // The airline's row first: a copy adding a condition to it holds that row until its insert commits,
+        // and the conditions and fees deleted after it then include the new one.
+        TableWriter(register_, schema::tbMain(), RegisterTask::Delete).deleteRows(u"id", airlineId);
         TableWriter(register_, schema::tbComm(), RegisterTask::Delete).deleteRows(u"ComId", airlineId);
         TableWriter(register_, schema::tbFee(), RegisterTask::Delete).deleteRows(u"FeeId", airlineId);
-        TableWriter(register_, schema::tbMain(), RegisterTask::Delete).deleteRows(u"id", airlineId);
         register_.commit(RegisterTask::Delete);
     } catch (...) {
         register_.rollback();

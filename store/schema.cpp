@@ -76,6 +76,14 @@ int TableDef::columnIndex(QStringView columnName) const {
     return -1;
 }
 
+int TableDef::ownerColumn() const {
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].kind == ColumnKind::OwnerId)
+            return c;
+    }
+    return -1;
+}
+
 QString TableDef::shownName() const {
     return u"%1 (%2)"_s.arg(title, name);
 }

@@ -41,6 +41,7 @@ struct TableDef {
     QString title; // what the table holds, as "таблица …" goes on: "авиакомпаний"
 
     int columnIndex(QStringView columnName) const; // -1 when there is no such column
+    int ownerColumn() const;                       // the column naming the airline a row belongs to; -1 in tbMain
     // The name messages use: the title with the table's own name in brackets, "авиакомпаний (tbMain)".
     QString shownName() const;
     // The table as a refusal to read or write it names it: "таблицу авиакомпаний (tbMain)".

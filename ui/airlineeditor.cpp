@@ -3,6 +3,7 @@
 #include "ui_airlineeditor.h"
 
 #include "conditioneditor.h"
+#include "enterclicks.h"
 #include "keyfilter.h"
 #include "registerwait.h"
 #include "textboxvalue.h"
@@ -76,6 +77,8 @@ AirlineEditor::AirlineEditor(RegisterStore& store, ConditionEditor& conditionEdi
     watchFindings();
     connect(m_ui->btnSave, &QPushButton::clicked, this, &AirlineEditor::save);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &AirlineEditor::reject);
+    clickOnEnter(m_ui->btnSave);
+    clickOnEnter(m_ui->btnCancel);
     connect(m_ui->btnAdd, &QToolButton::clicked, this, &AirlineEditor::addCondition);
     connect(m_ui->btnEdit, &QToolButton::clicked, this, &AirlineEditor::editCondition);
     connect(m_ui->btnDuplicate, &QToolButton::clicked, this, &AirlineEditor::duplicateCondition);

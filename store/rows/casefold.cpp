@@ -21,4 +21,19 @@ bool foldCaseInPlace(QChar* begin, QChar* end) {
     return true;
 }
 
+void foldSearchEquivalentsInPlace(QChar* begin, QChar* end) {
+    for (QChar* unit = begin; unit != end; ++unit) {
+        if (*unit == u'ё' || *unit == u'Ё')
+            *unit = u'е';
+        else if (*unit == u',')
+            *unit = u'.';
+    }
+}
+
+QString foldedForSearch(QStringView text) {
+    QString folded = text.toString().toCaseFolded();
+    foldSearchEquivalentsInPlace(folded.data(), folded.data() + folded.size());
+    return folded;
+}
+
 } // namespace tarvex

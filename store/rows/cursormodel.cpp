@@ -2,6 +2,8 @@
 
 #include "tablecursor.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tarvex {
 
 namespace {
@@ -56,6 +58,11 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const {
         return displayText(m_cursor.table().column(column), value);
     case Qt::EditRole:
         return value;
+    case Qt::AccessibleTextRole:
+        // A screen reader says a flag in Russian, as the grid's mark shows it; other cells as shown.
+        if (m_cursor.table().column(column).kind == ColumnKind::Boolean)
+            return value.toBool() ? u"да"_s : u"нет"_s;
+        return {};
     default:
         return {};
     }

@@ -44,6 +44,7 @@ void FoldedRowTexts::appendRow(const HeldRows& rows, int row, Span& span) {
         m_buffer.resize(start);
         m_buffer += folded;
     }
+    foldSearchEquivalentsInPlace(m_buffer.data() + start, m_buffer.data() + m_buffer.size());
     span = {start, m_buffer.size() - start};
 }
 

@@ -1,5 +1,6 @@
 #include "rowsortfilter.h"
 
+#include "casefold.h"
 #include "rowsortkeys.h"
 #include "store/heldvalue.h"
 
@@ -92,10 +93,13 @@ bool RowSortFilter::passes(const HeldRows& rows, int row) const {
     if (!m_filtered)
         return true;
     if (const auto* search = std::get_if<SearchFilter>(&m_filter)) {
+        QString searchText = search->text;
+        foldSearchEquivalentsInPlace(searchText.data(), searchText.data() + searchText.size());
         for (const QString& name : search->columns) {
             const int column = m_table.columnIndex(name);
-            const QString text = displayText(m_table.columns[column], rows.value(row, column));
-            if (text.contains(search->text, Qt::CaseInsensitive))
+            QString text = displayText(m_table.columns[column], rows.value(row, column));
+            foldSearchEquivalentsInPlace(text.data(), text.data() + text.size());
+            if (text.contains(searchText, Qt::CaseInsensitive))
                 return true;
         }
         return false;
@@ -119,7 +123,7 @@ void RowSortFilter::findFolded(const SearchFilter& search, const HeldRows& rows)
         m_foundValid = false;
     m_searchTexts.prepare(columns, rows);
 
-    const QString foldedText = search.text.toCaseFolded();
+    const QString foldedText = foldedForSearch(search.text);
     // A row that holds the text holds every part of it: typing on narrows the last search.
     if (!m_foundValid || !foldedText.contains(m_foundText))
         m_found.assign(std::size_t(rows.size()), true);

@@ -11,8 +11,8 @@
 
 namespace tarvex {
 
-// Rows in which the text occurs, ignoring letter case, in any of the columns.
-// The text is taken literally: no character has a special meaning.
+// Rows in which the text occurs, ignoring letter case, in any of the columns. ё stands for е and a
+// comma for a point, both ways. The text is taken literally: no character has a special meaning.
 struct SearchFilter {
     QString text;
     QStringList columns;

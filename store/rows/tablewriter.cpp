@@ -67,7 +67,18 @@ qint64 TableWriter::insertRow(const QVariantList& values) const {
         names << m_table.columns[c].name;
         stored << toStorage(m_table.columns[c], values[c]);
     }
-    return m_engine.insertRow(m_table, names, stored, RegisterTask::Save);
+    const int owner = m_table.ownerColumn();
+    if (owner < 0)
+        return m_engine.insertRow(m_table, names, stored, RegisterTask::Save);
+    // A condition or a fee is stored only with its airline. The airline's row stays locked until the insert
+    // commits: a copy deleting the airline meanwhile waits, and then deletes the new row with the others.
+    WriteTransaction transaction(m_engine);
+    if (m_engine.readRows(schema::tbMain(), values[owner].toLongLong(), RowLock::ForUpdate).empty())
+        throw StoreError(u"Авиакомпании этой записи больше нет в реестре: её удалили в другой копии программы. Запись "
+                         u"таблицы %1 не сохранена."_s.arg(m_table.shownName()));
+    const qint64 id = m_engine.insertRow(m_table, names, stored, RegisterTask::Save);
+    transaction.commit();
+    return id;
 }
 
 void TableWriter::updateRow(const QVariantList& stored, const QVariantList& changed) const {

@@ -726,6 +726,30 @@ private slots:
         QCOMPARE(all.err.count(u"Скрипт Smart Key не записан"_s), 1);
     }
 
+    // Conditions and fees that another program left without their airline are named, as a warning: no output
+    // carries them, and the scripts are written as before.
+    void checkNamesRowsWithoutTheirAirline() {
+        TempAppFolder folder;
+        {
+            RegisterStore data;
+            data.open(folder.appDir());
+            addAirline(data, airline(u"SU"_s, u"Аэрофлот"_s, u"555"_s), {percentCondition(u"все"_s, "5")});
+        }
+        runSql(folder.databasePath(), u"INSERT INTO tbComm (id, ComId, ComCondition, ComPCT) VALUES (7, 99, 'x', 3)"_s);
+        runSql(folder.databasePath(),
+               u"INSERT INTO tbComm (id, ComId, ComCondition, ComPCT) VALUES (8, NULL, 'y', 3)"_s);
+        runSql(folder.databasePath(), u"INSERT INTO tbFee (id, FeeId, FeeCondition) VALUES (4, 98, 'z')"_s);
+        const Outcome check = runCli(folder.appDir(), {u"check"_s});
+        QCOMPARE(check.exitCode, 0);
+        QCOMPARE(check.out.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{u"warning\tregister\t\t99\t7\tComId\t99\tусловие комиссии id 7 относится к "
+                              u"авиакомпании id 99, которой нет в реестре: ни в скрипты, ни в таблицу оно не попадёт"_s,
+                              u"warning\tregister\t\t\t8\tComId\t\tусловие комиссии id 8 не относится ни к одной "
+                              u"авиакомпании: ни в скрипты, ни в таблицу оно не попадёт"_s,
+                              u"warning\tregister\t\t98\t\tFeeId\t98\tсервисный сбор id 4 относится к авиакомпании "
+                              u"id 98, которой нет в реестре: в таблицу он не попадёт"_s}));
+    }
+
     // A currency that would send commands of its own stops both scripts, and the files before them stay; commands
     // in the remarks stop the Smart Key unless the settings allow them.
     void textsThatBecomeCommandsStopTheScripts() {

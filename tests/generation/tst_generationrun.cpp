@@ -248,11 +248,11 @@ private slots:
         QTest::addColumn<QString>("message");
         const int refused = int(RunResult::Status::Refused);
         QTest::newRow("smart key") << int(OutputKind::SmartKey) << u"Tarvex-Rules.txt"_s << refused
-                                   << u"Файл защищен от записи"_s;
+                                   << u"Файл защищен от записи: %1/Tarvex-Rules.txt"_s;
         QTest::newRow("smart flow") << int(OutputKind::SmartFlow) << u"Tarvex-SmartFlow.txt"_s << refused
-                                    << u"Файл защищен от записи"_s;
+                                    << u"Файл защищен от записи: %1/Tarvex-SmartFlow.txt"_s;
         QTest::newRow("airline list") << int(OutputKind::AirlineList) << u"Tarvex_AviaList.csv"_s << refused
-                                      << u"Файл защищен от записи."_s;
+                                      << u"Файл защищен от записи: %1/Tarvex_AviaList.csv."_s;
         // The workbook reports a file it cannot create, as an error.
         QTest::newRow("workbook") << int(OutputKind::Workbook) << u"Tarvex_comissions.xlsx"_s
                                   << int(RunResult::Status::Failed)

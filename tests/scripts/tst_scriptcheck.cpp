@@ -75,6 +75,13 @@ const QString kRemarkCommand =
     u"«Скрипт Амадеуса»)"_s;
 const QString kNoCurrency = u"скрипты отправили бы в бронь FQC%1/RUB, а код валюты — три латинские буквы: впишите его "
                             u"(например, EUR); скрипты Smart Key и Smart Flow не будут записаны"_s;
+const QString kPercentOutside =
+    u"процент комиссии должен быть больше 0 и не больше 100, а в бронь ушло бы FM%1: скрипты "
+    u"Smart Key и Smart Flow не будут записаны"_s;
+const QString kSumNotAboveZero =
+    u"сумма комиссии должна быть больше 0, а в бронь ушла бы сумма %1: скрипты Smart Key и "
+    u"Smart Flow не будут записаны"_s;
+const QString kNoWording = u"нет формулировки: в меню будет пункт без текста, по одному номеру"_s;
 const QString kListLineBreaks =
     u"перенос строки начал бы новую строку списка CSV: переносы записаны пробелами, в списке: "_s;
 
@@ -252,6 +259,17 @@ void TestScriptCheck::findsEveryKind_data() {
     QTest::newRow("Cyrillic, ё, № and the look-alikes fit the CSV list")
         << Register{{airline(1, u"XA"_s, u"Ёлка № 1 \u2039\u203A\u201A"_s), {percent(11, u"все"_s, "5")}}} << QString()
         << true << QStringList();
+    QTest::newRow("a percentage outside (0, 100], a sum not above 0, a wording left empty")
+        << Register{{airline(1, u"XA"_s, u"Alpha"_s), {percent(11, u"все"_s, "40000")}},
+                    {airline(2, u"XB"_s, u"Beta"_s),
+                     {percent(21, u"эконом"_s, "-5"), percent(22, u"бизнес"_s, "100"), sum(23, u"  "_s, 0, u"RUB"_s),
+                      sum(24, u"группы"_s, -50, u"RUB"_s)}}}
+        << QString() << true
+        << QStringList{u"error\tboth\tXA\t1\t11\tComPCT\t40000\t"_s + kPercentOutside.arg(u"40000"_s),
+                       u"error\tboth\tXB\t2\t21\tComPCT\t-5\t"_s + kPercentOutside.arg(u"-5"_s),
+                       u"error\tboth\tXB\t2\t23\tComSum\t0\t"_s + kSumNotAboveZero.arg(u"0"_s),
+                       u"error\tboth\tXB\t2\t24\tComSum\t-50\t"_s + kSumNotAboveZero.arg(u"-50"_s),
+                       u"warning\tboth\tXB\t2\t23\tComCondition\t  \t"_s + kNoWording};
     QTest::newRow("errors before warnings")
         << Register{{airline(1, u"XA"_s, u"A<B"_s), {percent(11, u"все"_s, "5", u"RM A>B"_s)}}} << QString() << true
         << QStringList{u"error\tsmartkey\tXA\t1\t11\tRemarks\tRM A>B\t"_s + kUnpaired,

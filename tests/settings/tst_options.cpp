@@ -47,6 +47,8 @@ private slots:
     void savesEveryKeyInOrder();
     void saveOverHandEditedFileKeepsOtherLines();
     void failedSaveNamesTheFile();
+    void foldersInsideTheAppFolderAreSavedRelative_data();
+    void foldersInsideTheAppFolderAreSavedRelative();
     void outputFoldersAreAbsolute_data();
     void outputFoldersAreAbsolute();
     void readsTheRegisterLocation_data();
@@ -150,6 +152,35 @@ void TestOptions::failedSaveNamesTheFile() {
     QVERIFY(!options.save(settings));
     QCOMPARE(options.errorString(), u"Не удалось записать файл настроек %1plain/options.ini: %2"_s.arg(
                                         appDir(), tarvex::systemErrorText(ENOTDIR)));
+}
+
+void TestOptions::foldersInsideTheAppFolderAreSavedRelative_data() {
+    QTest::addColumn<QString>("chosen");  // <app>: the app folder, without its trailing "/"
+    QTest::addColumn<QString>("written"); // <chosen>: written as chosen
+    QTest::newRow("the default folder") << u"<app>/Files"_s << u"Files"_s;
+    QTest::newRow("a folder below it") << u"<app>/Files/Скрипты/"_s << u"Files/Скрипты"_s;
+    QTest::newRow("the app folder itself") << u"<app>"_s << u"."_s;
+    QTest::newRow("outside, through ..") << u"<app>/../Общая"_s << u"<chosen>"_s;
+    QTest::newRow("a sibling with the same beginning") << u"<app>-2/Files"_s << u"<chosen>"_s;
+    QTest::newRow("elsewhere") << u"/srv/Отчёты"_s << u"<chosen>"_s;
+}
+
+// A copy of the program's folder then writes into its own folders, as the demo options have it.
+void TestOptions::foldersInsideTheAppFolderAreSavedRelative() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    chosen.replace(u"<app>"_s, m_dir->path());
+    if (written == u"<chosen>"_s)
+        written = chosen;
+
+    OptionValues settings;
+    settings.scriptsPath = chosen;
+    settings.workbook = {chosen, u"Tarvex_comissions"_s, false};
+    Options options(appDir());
+    QVERIFY(options.save(settings));
+    for (const QStringView section : {u"script", u"flow", u"xls"})
+        QCOMPARE(options.configuredFolder(section), written);
+    QCOMPARE(QDir::cleanPath(options.workbookNaming().path), QDir::cleanPath(chosen));
 }
 
 void TestOptions::outputFoldersAreAbsolute_data() {

@@ -30,10 +30,8 @@ using namespace tarvex::testing;
 namespace {
 
 const QString kBusy = u"Реестр занят другой программой, которая сейчас в него записывает; "_s;
-const QString kLocked = u" (SQLite: database is locked)"_s;
 const QString kDamaged = u"Файл реестра повреждён; "_s;
-const QString kRecover = u". Восстановите файл из резервной копии или командой .recover программы sqlite3. "
-                         u"(SQLite: database disk image is malformed)"_s;
+const QString kRecover = u". Восстановите файл из резервной копии или командой .recover программы sqlite3."_s;
 
 // Makes the index of the conditions' airline ids unreadable, as a damaged disk does: the
 // type byte of its first page is one no page has.
@@ -137,27 +135,27 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString later = u", повторите через минуту."_s;
         QTest::newRow("write lock, new airline")
-            << u"write lock"_s << u"store a new airline"_s << kBusy + u"изменения не сохранены"_s + later + kLocked;
-        QTest::newRow("write lock, summary") << u"write lock"_s << u"save the airline with its summary"_s
-                                             << kBusy + u"изменения не сохранены"_s + later + kLocked;
+            << u"write lock"_s << u"store a new airline"_s << kBusy + u"изменения не сохранены"_s + later;
+        QTest::newRow("write lock, summary")
+            << u"write lock"_s << u"save the airline with its summary"_s << kBusy + u"изменения не сохранены"_s + later;
         QTest::newRow("write lock, airline deletion")
-            << u"write lock"_s << u"delete the airline"_s << kBusy + u"ничего не удалено"_s + later + kLocked;
+            << u"write lock"_s << u"delete the airline"_s << kBusy + u"ничего не удалено"_s + later;
         QTest::newRow("write lock, condition deletion")
-            << u"write lock"_s << u"delete a condition"_s << kBusy + u"ничего не удалено"_s + later + kLocked;
+            << u"write lock"_s << u"delete a condition"_s << kBusy + u"ничего не удалено"_s + later;
         QTest::newRow("write lock, ready for a change")
-            << u"write lock"_s << u"make ready for a change"_s << kBusy + u"изменение не начато"_s + later + kLocked;
+            << u"write lock"_s << u"make ready for a change"_s << kBusy + u"изменение не начато"_s + later;
         // A save whose first step reads says that the save failed, not the reading.
         QTest::newRow("exclusive lock, summary") << u"exclusive lock"_s << u"save the airline with its summary"_s
-                                                 << kBusy + u"изменения не сохранены"_s + later + kLocked;
+                                                 << kBusy + u"изменения не сохранены"_s + later;
         QTest::newRow("exclusive lock, conditions")
             << u"exclusive lock"_s << u"read the conditions"_s
-            << kBusy + u"не удалось прочитать условия авиакомпании (tbComm)"_s + later + kLocked;
+            << kBusy + u"не удалось прочитать условия авиакомпании (tbComm)"_s + later;
         QTest::newRow("exclusive lock, refresh")
             << u"exclusive lock"_s << u"refresh the airlines"_s
-            << kBusy + u"не удалось прочитать таблицу авиакомпаний (tbMain)"_s + later + kLocked;
+            << kBusy + u"не удалось прочитать таблицу авиакомпаний (tbMain)"_s + later;
         QTest::newRow("disk full") << u"disk full"_s << u"store a long comment"_s
                                    << u"На диске не хватает места для реестра; изменения не сохранены. Освободите "
-                                      u"место на диске и повторите. (SQLite: database or disk is full)"_s;
+                                      u"место на диске и повторите."_s;
         QTest::newRow("damaged, conditions")
             << u"damaged index"_s << u"read the conditions"_s
             << kDamaged + u"не удалось прочитать условия авиакомпании (tbComm)"_s + kRecover;
@@ -166,8 +164,7 @@ private slots:
         QTest::newRow("read-only, new airline")
             << u"write-protected file"_s << u"store a new airline"_s
             << u"Реестр открыт только для чтения: нет права записи в его файл или в папку, где он лежит; изменения "
-               u"не сохранены. Права на файл и папку реестра может дать администратор компьютера. (SQLite: attempt "
-               u"to write a readonly database)"_s;
+               u"не сохранены. Права на файл и папку реестра может дать администратор компьютера."_s;
     }
     void refusalSaysWhatHappenedAndWhatIsKept() {
         QFETCH(QString, condition);

@@ -62,7 +62,8 @@ private slots:
         TempAppFolder folder;
         runShell(folder.databasePath(), {u"INSERT INTO tbComm (ComId, ComPCT) VALUES (1, 7.5)"_s,
                                          u"INSERT INTO tbComm (ComId, ComPCT, ComSum) VALUES (1, NULL, 10)"_s,
-                                         u"INSERT INTO tbMain (AirCode, AirName) VALUES ('SU', NULL)"_s});
+                                         u"INSERT INTO tbMain (AirCode, AirName) VALUES ('SU', NULL)"_s,
+                                         u"INSERT INTO tbMain (AirCode, AirName) VALUES ('S7', 'Сибирь')"_s});
         RegisterStore store;
         store.open(folder.appDir());
         const ConditionList conditions = store.conditionQuery().conditionsOf(1);
@@ -170,9 +171,8 @@ private slots:
         holder.write("COMMIT;\n");
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(30000));
-        QCOMPARE(message,
-                 u"Реестр занят другой программой, которая сейчас в него записывает; реестр %1 не открыт, "
-                 u"запустите программу заново через минуту. (SQLite: database is locked)"_s.arg(folder.databasePath()));
+        QCOMPARE(message, u"Реестр занят другой программой, которая сейчас в него записывает; реестр %1 не открыт, "
+                          u"запустите программу заново через минуту."_s.arg(folder.databasePath()));
         QCOMPARE(openingError(folder.appDir(), 50ms), QString()); // free again
     }
 
@@ -397,9 +397,9 @@ private slots:
         store.fees().setValue(u"FeeId", id);
         store.fees().setValue(u"FeeCondition", u"сбор"_s);
         store.fees().post();
-        // Refuses only the last of the three deletions, after the other two are done.
-        QVERIFY(runSql(store, u"CREATE TRIGGER keepAirlines BEFORE DELETE ON tbMain "
-                              "BEGIN SELECT RAISE(ABORT, 'airlines are kept'); END"_s));
+        // Refuses only the last of the three deletions (the fees, after the airline and its conditions).
+        QVERIFY(runSql(store, u"CREATE TRIGGER keepFees BEFORE DELETE ON tbFee "
+                              "BEGIN SELECT RAISE(ABORT, 'fees are kept'); END"_s));
         const auto rowsOf = [&](const QString& table, const QString& column) {
             const QVariant count = sqlValue(store, u"SELECT count(*) FROM %1 WHERE %2 = ?"_s.arg(table, column), {id});
             return count.isValid() ? count.toInt() : -1;
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(store.fees().recordCount(), 1);
 
         // Nothing is left half done: without the trigger the same deletion succeeds.
-        QVERIFY(runSql(store, u"DROP TRIGGER keepAirlines"_s));
+        QVERIFY(runSql(store, u"DROP TRIGGER keepFees"_s));
         store.deleteCurrentAirline();
         QCOMPARE(rowsOf(u"tbComm"_s, u"ComId"_s), 0);
         QCOMPARE(rowsOf(u"tbFee"_s, u"FeeId"_s), 0);

@@ -117,13 +117,16 @@ private slots:
     }
 
     void limitsThemselvesAreAccepted() {
+        const qint64 airlineId = addAirline(*m_store, airline(u"SU"_s, u"Аэрофлот"_s));
         TableCursor& rules = m_store->conditions();
         rules.insert();
+        rules.setValue(u"ComId", airlineId);
         rules.setValue(u"ComSum", -32768);
         rules.setValue(u"ValLen", 65535);
         rules.setValue(u"ComVal", u"ЕВР"_s);
         rules.post();
         rules.insert();
+        rules.setValue(u"ComId", airlineId);
         rules.setValue(u"ComSum", 32767);
         rules.setValue(u"ValLen", 0);
         rules.post();
@@ -132,15 +135,17 @@ private slots:
     }
 
     void nullStaysApartFromEmptyAndZero() {
+        const qint64 first = addAirline(*m_store, airline(u"SU"_s, u"Аэрофлот"_s));
+        const qint64 second = addAirline(*m_store, airline(u"S7"_s, u"Сибирь"_s));
         TableCursor& rules = m_store->conditions();
         rules.insert();
-        rules.setValue(u"ComId", 1);
+        rules.setValue(u"ComId", first);
         rules.setValue(u"ComCondition", u""_s);
         rules.setValue(u"ComSum", 0);
         rules.setValue(u"ComPCT", QVariant::fromValue(Decimal4::fromUnits(0)));
         rules.post();
         rules.insert();
-        rules.setValue(u"ComId", 2);
+        rules.setValue(u"ComId", second);
         rules.post();
 
         RegisterStore reopened;
@@ -247,6 +252,11 @@ private slots:
         QTest::newRow("asterisk") << u"*"_s << QStringList{u"U6"_s};
         QTest::newRow("counterparty") << u"агент"_s << QStringList{u"S7"_s};
         QTest::newRow("yo, other case") << u"ёЛКА"_s << QStringList{u"UT"_s};
+        QTest::newRow("e finds yo") << u"елка"_s << QStringList{u"UT"_s};
+        QTest::newRow("yo finds e") << u"ГЁНЕР"_s << QStringList{u"S7"_s};
+        QTest::newRow("yo beside a supplementary") << u"Елка \U00010428"_s << QStringList{u"UT"_s};
+        QTest::newRow("decimal comma finds the point") << u"7,5%"_s << QStringList{u"U6"_s};
+        QTest::newRow("decimal point") << u"7.5"_s << QStringList{u"U6"_s};
         QTest::newRow("supplementary, other case") << u"\U00010428"_s << QStringList{u"UT"_s};
         QTest::newRow("supplementary, same case") << u"\U00010400"_s << QStringList{u"UT"_s};
         QTest::newRow("nothing") << u"zzz"_s << QStringList{};
@@ -268,7 +278,7 @@ private slots:
         airlines.post();
         airlines.setCurrentRow(2); // U6
         airlines.edit();
-        airlines.setValue(u"Commision", u"Все - 5%\r"_s);
+        airlines.setValue(u"Commision", u"Все - 7.5%\r"_s);
         airlines.post();
 
         airlines.setFilter(searchFor(text));
@@ -545,6 +555,33 @@ private slots:
         QCOMPARE(m_store->airlines().state(), TableCursor::State::Edit); // the change stays, to be copied elsewhere
     }
 
+    // Another copy deletes the airline while this one adds a condition to it: the condition is refused and
+    // stays as typed, and the register holds no condition without its airline.
+    void addingAConditionToADeletedAirlineIsRefused() {
+        addAirline(*m_store, airline(u"SU"_s, u"Аэрофлот"_s));
+        m_store->airlines().first();
+        const QVariant airlineId = m_store->airlines().value(0);
+        {
+            RegisterStore other;
+            m_register->open(other);
+            other.airlines().first();
+            other.deleteCurrentAirline();
+        }
+        TableCursor& conditions = m_store->conditions();
+        conditions.insert();
+        conditions.setValue(u"ComId", airlineId);
+        conditions.setValue(u"ComCondition", u"все"_s);
+        try {
+            conditions.post();
+            QFAIL("the condition was saved without its airline");
+        } catch (const StoreError& error) {
+            QVERIFY2(error.message().contains(u"удалили в другой копии"_s), qPrintable(error.message()));
+        }
+        QCOMPARE(conditions.state(), TableCursor::State::Insert);
+        QCOMPARE(conditions.value(u"ComCondition"), QVariant(u"все"_s));
+        QCOMPARE(sqlValue(*m_store, u"SELECT COUNT(*) FROM tbComm"_s).toLongLong(), 0);
+    }
+
     void signalsLetAViewFollow() {
         addAirline(*m_store, airline(u"SU"_s, u"Аэрофлот"_s));
         TableCursor& airlines = m_store->airlines();
@@ -592,6 +629,17 @@ private slots:
         QCOMPARE(model.rowCount(), 1);
     }
 
+    // A screen reader hears the BSP flag in Russian, not as "True" or "False".
+    void aFlagIsReadInRussian() {
+        CursorModel model(m_store->airlines(), {u"BSP"_s});
+        AirlineRecord withBsp = airline(u"SU"_s, u"Аэрофлот"_s);
+        withBsp.bsp = true;
+        addAirline(*m_store, withBsp);
+        addAirline(*m_store, airline(u"S7"_s, u"Сибирь"_s));
+        QCOMPARE(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), u"нет"_s); // S7 first, in code order
+        QCOMPARE(model.index(1, 0).data(Qt::AccessibleTextRole).toString(), u"да"_s);
+    }
+
     // A view of some columns reads those alone, in the order asked for.
     void aModelOfSomeColumnsHasThoseAlone() {
         CursorModel model(m_store->airlines(), {u"AccCode"_s, u"AirCode"_s});
@@ -602,6 +650,7 @@ private slots:
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), u"Код"_s);
         QCOMPARE(model.index(0, 0).data().toString(), u"555"_s);
         QCOMPARE(model.index(0, 1).data().toString(), u"SU"_s);
+        QVERIFY(model.index(0, 1).data(Qt::AccessibleTextRole).isNull()); // a text is read as shown
         TableCursor& airlines = m_store->airlines();
         airlines.edit();
         airlines.setValue(u"AirCode", u"S7"_s);

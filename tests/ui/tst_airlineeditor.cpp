@@ -328,7 +328,9 @@ void AirlineEditorTest::newAirlineIsSavedAndReopened() {
     typeText(child<QLineEdit>("eAirName"), u"Аэрофлот"_s);
     QTest::mouseClick(child<QCheckBox>("cbScript"), Qt::LeftButton);
 
-    click("btnSave");
+    // Enter on the focused button saves, as Space and a click do.
+    child<QWidget>("btnSave")->setFocus();
+    QTest::keyClick(child<QWidget>("btnSave"), Qt::Key_Return);
 
     QVERIFY(!m_editor->isVisible());
     QCOMPARE(m_store->airlines().state(), TableCursor::State::Browse);
@@ -740,7 +742,7 @@ void AirlineEditorTest::saveWhileAnotherProgramWritesKeepsWhatWasTyped() {
     m_store->setBusyTimeout(std::chrono::milliseconds(100));
     openExisting(id);
     const QString busy = u"Реестр занят другой программой, которая сейчас в него записывает; изменения не "
-                         u"сохранены, повторите через минуту. (SQLite: database is locked)\nВсё введённое осталось в "
+                         u"сохранены, повторите через минуту.\nВсё введённое осталось в "
                          u"окне."_s;
     const auto saveUnderLock = [&](QWidget* window, QLineEdit* box, const QString& typed) {
         box->clear();
@@ -812,7 +814,7 @@ void AirlineEditorTest::ruleEditorDoesNotOpenWhileAnotherProgramWrites() {
         QCOMPARE(m_prompts.shown().size(), 1);
         QCOMPARE(m_prompts.shown().first().text,
                  u"Реестр занят другой программой, которая сейчас в него записывает; изменение не начато, повторите "
-                 u"через минуту. (SQLite: database is locked)"_s);
+                 u"через минуту."_s);
         QCOMPARE(m_store->conditions().state(), TableCursor::State::Browse);
         QCOMPARE(m_store->conditions().recordCount(), 1);
     }

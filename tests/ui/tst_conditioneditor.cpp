@@ -86,6 +86,7 @@ private slots:
     void cancelAfterEditRestoresValues_data();
     void cancelAfterEditRestoresValues();
     void focusOrderAndAccessibleNames();
+    void fixedSumWithTheKeyboardOnly();
     void daysInForceAreShownAndSaved();
     void lastDayBeforeTheFirstIsRefused();
 
@@ -473,17 +474,19 @@ void ConditionEditorTest::cancelAfterEditRestoresValues() {
 
 void ConditionEditorTest::focusOrderAndAccessibleNames() {
     openOnNewRow();
-    const QStringList expected{u"eSum"_s,     u"ePercent"_s, u"cbCurrency"_s, u"seValLen"_s,     u"eFee"_s,
-                               u"eComFrom"_s, u"eComTill"_s, u"eRemarks"_s,   u"eComCondition"_s};
+    // Tab goes through the window as it is laid out, top to bottom and left to right.
+    const QStringList expected{u"eComCondition"_s, u"cbPercent"_s, u"ePercent"_s, u"eSum"_s,
+                               u"cbCurrency"_s,    u"seValLen"_s,  u"eFee"_s,     u"eComFrom"_s,
+                               u"eComTill"_s,      u"eRemarks"_s,  u"btnSave"_s,  u"btnCancel"_s};
     QStringList order;
-    QWidget* widget = child<QWidget>("eSum");
+    QWidget* widget = child<QWidget>("eComCondition");
     do {
-        if (expected.contains(widget->objectName()) && !order.contains(widget->objectName()))
+        if (expected.contains(widget->objectName()) && !order.contains(widget->objectName()) &&
+            (widget->focusPolicy() & Qt::TabFocus))
             order << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != child<QWidget>("eSum"));
+    } while (widget != child<QWidget>("eComCondition"));
     QCOMPARE(order, expected);
-    QVERIFY(!(child<QCheckBox>("cbPercent")->focusPolicy() & Qt::TabFocus));
 
     for (QWidget* control : m_editor->findChildren<QWidget*>()) {
         // A label is named by its own text.
@@ -496,6 +499,35 @@ void ConditionEditorTest::focusOrderAndAccessibleNames() {
     QCOMPARE(child<QWidget>("gbRemarks")->toolTip(), u"Соблюдайте формат команд Амадеуса!"_s);
     QCOMPARE(m_editor->windowTitle(), u"Правило начисления комиссии"_s);
     QCOMPARE(m_editor->size(), QSize(344, 439));
+}
+
+// The % box is reached by Tab and switched by Space: a fixed sum needs no mouse.
+void ConditionEditorTest::fixedSumWithTheKeyboardOnly() {
+    openOnNewRow();
+    m_editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    QCOMPARE(focused(), child<QWidget>("ePercent"));
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    QCOMPARE(focused(), child<QWidget>("cbPercent"));
+    QTest::keyClick(focused(), Qt::Key_Space);
+    QVERIFY(!child<QCheckBox>("cbPercent")->isChecked());
+    QTest::keyClick(focused(), Qt::Key_Tab); // past the switched-off percentage
+    QCOMPARE(focused(), child<QWidget>("eSum"));
+    typeText(focused(), u"500"_s);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), child<QWidget>("cbCurrency"));
+    QTest::keyClicks(focused(), u"RUB"_s);
+    for (int presses = 0; presses < 10 && focused() != child<QWidget>("btnSave"); ++presses)
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), child<QWidget>("btnSave"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+
+    QVERIFY(m_prompts.shown().isEmpty());
+    const QList<QVariantList> stored = storedConditions();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0][3].toLongLong(), 500);
+    QCOMPARE(stored[0][4].toString(), u"RUB"_s);
 }
 
 void ConditionEditorTest::daysInForceAreShownAndSaved() {

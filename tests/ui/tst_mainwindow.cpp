@@ -716,7 +716,7 @@ private slots:
         QCOMPARE(window->prompts.shown().size(), 1);
         QCOMPARE(window->prompts.shown().first().kind, u"inform"_s);
         QCOMPARE(window->prompts.shown().first().title, u"Ошибка сохранения"_s);
-        QCOMPARE(window->prompts.shown().first().text, u"Файл защищен от записи."_s);
+        QCOMPARE(window->prompts.shown().first().text, u"Файл защищен от записи: %1."_s.arg(list));
         QCOMPARE(readFile(list), QByteArray("old"));
         QVERIFY(window->run.shownFiles.isEmpty());
     }
@@ -795,7 +795,7 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().kind, u"error"_s);
         QCOMPARE(errors.first().text, u"Реестр занят другой программой, которая сейчас в него записывает; %1, "
-                                      u"повторите через минуту. (SQLite: database is locked)"_s.arg(outcome));
+                                      u"повторите через минуту."_s.arg(outcome));
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         QCOMPARE(window->rows(), 6);
         QCOMPARE(window->store.airlines().state(), TableCursor::State::Browse);

@@ -274,6 +274,18 @@ private slots:
         QVERIFY(!m_dialog->isVisible());
     }
 
+    // Enter presses the focused button, as Space does, not the dialog's default OK.
+    void enterPressesTheFocusedButton() {
+        const QString folder = m_folder->appDir() + u"Files"_s;
+        QDir().mkpath(folder);
+        finish(writeOutput(u"Files/Tarvex-SmartFlow.txt"_s), [&] {
+            m_dialog->button("btOpenFolder")->setFocus();
+            QTest::keyClick(m_dialog->button("btOpenFolder"), Qt::Key_Return);
+        });
+        QCOMPARE(m_opener.opened, QStringList{folder});
+        QVERIFY(!m_dialog->isVisible());
+    }
+
     void okClosesWithoutOpening() {
         finish(writeOutput(u"Tarvex-SmartFlow.txt"_s),
                [&] { QTest::mouseClick(m_dialog->button("btOK"), Qt::LeftButton); });

@@ -70,10 +70,10 @@ private:
     rlimit m_previous{};
 };
 
-// The settings file as a save writes it into a new file, with the app folder in place of APP.
-QByteArray expectedFile(const QString& appDir, const QByteArray& lines) {
+// The settings file as a save writes it into a new file: Windows line ends.
+QByteArray expectedFile(const QByteArray& lines) {
     QByteArray bytes = lines;
-    return bytes.replace("APP/", appDir.toUtf8()).replace("\n", "\r\n");
+    return bytes.replace("\n", "\r\n");
 }
 
 } // namespace
@@ -328,13 +328,13 @@ void TestSettingsDialog::savingAtOnceWritesEveryKey() {
     openDialog();
     QSignalSpy saved(m_dialog.get(), &SettingsDialog::settingsSaved);
     save();
-    QCOMPARE(optionsBytes(),
-             expectedFile(m_folder->appDir(), "[params]\nheader=\nmainfont=8\nrateEUR=100\nrateUSD=90\nexpirydays=14\n"
-                                              "[script]\nprefix=\nremarkcommands=0\npath=APP/Files\nname=Tarvex-Rules\n"
-                                              "date=0\n"
-                                              "[flow]\npath=APP/Files\nname=Tarvex-SmartFlow\ndate=0\n"
-                                              "[xls]\npath=APP/Files\nname=Tarvex_comissions\ndate=0\n"
-                                              "[db]\ndriver=sqlite\nhost=\nport=\nname=\nuser=\nsslmode=\n"));
+    // The folders inside the app folder are written relative to it: a copy of the folder writes into its own.
+    QCOMPARE(optionsBytes(), expectedFile("[params]\nheader=\nmainfont=8\nrateEUR=100\nrateUSD=90\nexpirydays=14\n"
+                                          "[script]\nprefix=\nremarkcommands=0\npath=Files\nname=Tarvex-Rules\n"
+                                          "date=0\n"
+                                          "[flow]\npath=Files\nname=Tarvex-SmartFlow\ndate=0\n"
+                                          "[xls]\npath=Files\nname=Tarvex_comissions\ndate=0\n"
+                                          "[db]\ndriver=sqlite\nhost=\nport=\nname=\nuser=\nsslmode=\n"));
     QCOMPARE(saved.count(), 1);
     QCOMPARE(m_prompts.shown().size(), 1);
     QCOMPARE(m_prompts.shown().first().kind, u"message"_s);
