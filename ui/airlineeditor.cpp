@@ -21,7 +21,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +128,14 @@ void AirlineEditor::setUpConditionList() {
     for (int section = 0; section < m_conditionModel->columnCount(); ++section)
         list->setColumnWidth(section, kListColumns[section].width);
 
+    // A new airline has no id for its conditions yet: the greyed list says what comes first.
+    auto* hint = new QLabel(u"Сохраните авиакомпанию, чтобы добавить условия"_s);
+    hint->setObjectName(u"lbNewAirlineHint"_s);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    (new QVBoxLayout(list->viewport()))->addWidget(hint);
+    m_newAirlineHint = hint;
+
     list->installEventFilter(this);
     connect(list, &QTableView::doubleClicked, this, &AirlineEditor::editCondition);
     connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
@@ -221,6 +231,7 @@ void AirlineEditor::updateConditionButtons() {
     const bool allowed = m_conditionControlsEnabled && m_airlineId != 0;
     const bool hasCondition = allowed && m_store.conditions().currentRow() >= 0;
     m_ui->grComm->setEnabled(allowed);
+    m_newAirlineHint->setVisible(m_airlineId == 0);
     m_ui->btnAdd->setEnabled(allowed);
     m_ui->btnEdit->setEnabled(hasCondition);
     m_ui->btnDuplicate->setEnabled(hasCondition);

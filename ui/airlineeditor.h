@@ -77,6 +77,7 @@ private:
     ConditionEditor& m_conditionEditor;
     UserPrompts& m_prompts;
     CursorModel* m_conditionModel = nullptr;
+    QWidget* m_newAirlineHint = nullptr; // over the condition list while the airline has no id yet
     qint64 m_airlineId = 0;
     bool m_conditionControlsEnabled = true;
     FindingMarks m_findingMarks;

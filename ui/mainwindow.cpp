@@ -125,7 +125,7 @@ void MainWindow::buildMenus() {
     bar->setAccessibleName(u"Главное меню"_s);
     bar->setFont(QFont(u"Segoe UI"_s, 9));
 
-    QMenu* operations = bar->addMenu(u"Операции"_s);
+    QMenu* operations = bar->addMenu(u"&Операции"_s);
     operations->addActions({m_actions.addAirline, m_actions.editAirline, m_actions.deleteAirline});
     operations->addSeparator();
     operations->addActions({m_actions.createSmartFlow, m_actions.createSmartKey});
@@ -136,19 +136,19 @@ void MainWindow::buildMenus() {
     operations->addSeparator();
     operations->addActions({m_actions.showFindings, m_actions.showEnding});
 
-    QMenu* settings = bar->addMenu(u"Настройки"_s);
+    QMenu* settings = bar->addMenu(u"&Настройки"_s);
     settings->addAction(m_actions.settings);
 
-    QMenu* help = bar->addMenu(u"Помощь"_s);
+    QMenu* help = bar->addMenu(u"&Помощь"_s);
     help->addActions({m_actions.help, m_actions.about});
 
     // A menu bar shows an action's icon instead of its caption; "Выход" stands there as text.
-    QAction* exit = bar->addAction(m_actions.exit->text(), m_actions.exit, &QAction::trigger);
+    QAction* exit = bar->addAction(u"&"_s + m_actions.exit->text(), m_actions.exit, &QAction::trigger);
     exit->setStatusTip(m_actions.exit->statusTip());
 
     for (QMenu* menu : {operations, settings, help}) {
         menu->setToolTipsVisible(true);
-        menu->setAccessibleName(menu->title());
+        menu->setAccessibleName(QString(menu->title()).remove(u'&'));
     }
 }
 

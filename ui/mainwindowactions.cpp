@@ -3,6 +3,7 @@
 #include "icons.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +65,12 @@ MainWindowActions MainWindowActions::create(QObject* owner) {
     a.help = command(owner, u"acHelp"_s, u"Помощь"_s, QString(), kHelp, "help-contents");
     a.about = command(owner, u"acAbout"_s, u"О программе"_s, u"О программе"_s, kHelp, "help-about");
     a.exit = command(owner, u"acExit"_s, u"Выход"_s, u"Выход"_s, QString(), "application-exit");
+    // The desktop's own keys for these commands; Enter on the grid also opens the current airline.
+    a.addAirline->setShortcut(QKeySequence::New);
+    a.editAirline->setShortcut(Qt::Key_F2);
+    a.deleteAirline->setShortcut(QKeySequence::Delete);
+    a.help->setShortcut(QKeySequence::HelpContents);
+    a.exit->setShortcut(QKeySequence::Quit);
     return a;
 }
 

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -324,6 +325,9 @@ void AirlineEditorTest::newAirlineIsSavedAndReopened() {
     openNew();
     for (const char* name : {"grComm", "btnAdd", "btnEdit", "btnDelete", "btnDuplicate"})
         QVERIFY2(!child<QWidget>(name)->isEnabled(), name);
+    // The greyed list says why.
+    QVERIFY(child<QLabel>("lbNewAirlineHint")->isVisible());
+    QCOMPARE(child<QLabel>("lbNewAirlineHint")->text(), u"Сохраните авиакомпанию, чтобы добавить условия"_s);
     typeText(child<QLineEdit>("eAirCode"), u"su"_s);
     typeText(child<QLineEdit>("eAirName"), u"Аэрофлот"_s);
     QTest::mouseClick(child<QCheckBox>("cbScript"), Qt::LeftButton);
@@ -347,6 +351,7 @@ void AirlineEditorTest::newAirlineIsSavedAndReopened() {
     QVERIFY(child<QCheckBox>("cbScript")->isChecked());
     QVERIFY(child<QWidget>("grComm")->isEnabled());
     QVERIFY(child<QWidget>("btnAdd")->isEnabled());
+    QVERIFY(!child<QLabel>("lbNewAirlineHint")->isVisible());
     for (const char* name : {"btnEdit", "btnDelete", "btnDuplicate"})
         QVERIFY2(!child<QWidget>(name)->isEnabled(), name); // nothing to act on yet
 }

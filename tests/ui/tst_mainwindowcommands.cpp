@@ -71,38 +71,47 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("category");
+        QTest::addColumn<QKeySequence>("shortcut");
         const QString ops = u"Операции"_s;
-        QTest::newRow("add") << u"acAddAirComp"_s << u"Добавить авиакомпанию"_s << u"Добавить авиакомпанию"_s << ops;
-        QTest::newRow("edit") << u"acEditRules"_s << u"Редактировать правила"_s << u"Редактировать правила"_s << ops;
-        QTest::newRow("delete") << u"acDelAirComp"_s << u"Удалить авиакомпанию"_s << u"Удалить авиакомпанию"_s << ops;
+        QTest::newRow("add") << u"acAddAirComp"_s << u"Добавить авиакомпанию"_s << u"Добавить авиакомпанию"_s << ops
+                             << QKeySequence(QKeySequence::New);
+        QTest::newRow("edit") << u"acEditRules"_s << u"Редактировать правила"_s << u"Редактировать правила"_s << ops
+                              << QKeySequence(Qt::Key_F2);
+        QTest::newRow("delete") << u"acDelAirComp"_s << u"Удалить авиакомпанию"_s << u"Удалить авиакомпанию"_s << ops
+                                << QKeySequence(QKeySequence::Delete);
         QTest::newRow("smart flow") << u"acCreateSmartFlow"_s << u"Скрипт для &Amadeus SellConnect"_s
-                                    << u"Сформировать правила"_s << ops;
+                                    << u"Сформировать правила"_s << ops << QKeySequence();
         QTest::newRow("smart key") << u"acCreateRules"_s << u"Скрипт для A&madeus Vista"_s << u"Сформировать правила"_s
-                                   << ops;
-        QTest::newRow("excel") << u"acCreateExcell"_s << u"Сформировать &Excel"_s << u"Сформировать Excel"_s << ops;
+                                   << ops << QKeySequence();
+        QTest::newRow("excel") << u"acCreateExcell"_s << u"Сформировать &Excel"_s << u"Сформировать Excel"_s << ops
+                               << QKeySequence();
         QTest::newRow("csv") << u"acExportAir"_s << u"Экспорт списка авиакомпаний"_s << u"Экспорт списка авиакомпаний"_s
-                             << ops;
+                             << ops << QKeySequence();
         QTest::newRow("all") << u"acCreateAll"_s << u"Генерировать всё"_s
-                             << u"Генерировать все объекты: указанные в настройках"_s << ops;
+                             << u"Генерировать все объекты: указанные в настройках"_s << ops << QKeySequence();
         QTest::newRow("findings") << u"acShowFindings"_s << u"Только с замечаниями"_s
                                   << u"Показать только авиакомпании, тексты которых скрипты не передадут как задумано"_s
-                                  << ops;
+                                  << ops << QKeySequence();
         QTest::newRow("ending")
             << u"acShowEnding"_s << u"Только с истекающими сроками"_s
             << u"Показать только авиакомпании, у которых договор или условие скоро кончится или уже "
                u"кончилось"_s
-            << ops;
-        QTest::newRow("open") << u"acCreateOpen"_s << u"Сформировать"_s << u"Сформировать"_s << ops;
-        QTest::newRow("settings") << u"acSettings"_s << u"Настройки"_s << u"Настройки"_s << u"Настройки"_s;
-        QTest::newRow("help") << u"acHelp"_s << u"Помощь"_s << QString() << u"Помощь"_s;
-        QTest::newRow("about") << u"acAbout"_s << u"О программе"_s << u"О программе"_s << u"Помощь"_s;
-        QTest::newRow("exit") << u"acExit"_s << u"Выход"_s << u"Выход"_s << QString();
+            << ops << QKeySequence();
+        QTest::newRow("open") << u"acCreateOpen"_s << u"Сформировать"_s << u"Сформировать"_s << ops << QKeySequence();
+        QTest::newRow("settings") << u"acSettings"_s << u"Настройки"_s << u"Настройки"_s << u"Настройки"_s
+                                  << QKeySequence();
+        QTest::newRow("help") << u"acHelp"_s << u"Помощь"_s << QString() << u"Помощь"_s
+                              << QKeySequence(QKeySequence::HelpContents);
+        QTest::newRow("about") << u"acAbout"_s << u"О программе"_s << u"О программе"_s << u"Помощь"_s << QKeySequence();
+        QTest::newRow("exit") << u"acExit"_s << u"Выход"_s << u"Выход"_s << QString()
+                              << QKeySequence(QKeySequence::Quit);
     }
     void commandsCarryTheirTexts() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QString, hint);
         QFETCH(QString, category);
+        QFETCH(QKeySequence, shortcut);
         QAction* command = action(name);
         QVERIFY(command);
         QCOMPARE(command->text(), caption);
@@ -110,8 +119,34 @@ private slots:
         if (!hint.isEmpty())
             QCOMPARE(command->toolTip(), hint);
         QCOMPARE(command->property("category").toString(), category);
-        QVERIFY(command->shortcut().isEmpty());
+        QCOMPARE(command->shortcut(), shortcut);
         QCOMPARE(command->isVisible(), name != u"acCreateRules"_s);
+    }
+
+    // The desktop's keys reach the commands: Delete on the grid asks to delete the airline, while Delete typed in
+    // the search box only deletes a character there.
+    void keysReachTheCommands() {
+        addAirline(*m_store, airline(u"SU"_s, u"Аэрофлот"_s));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto* search = m_window->findChild<QLineEdit*>(u"eSearchBox"_s);
+        QVERIFY(search);
+        search->setFocus();
+        QTest::keyClicks(search, u"su"_s);
+        QTest::keyClick(search, Qt::Key_Home);
+        QTest::keyClick(search, Qt::Key_Delete);
+        QCOMPARE(search->text(), u"u"_s);
+        QVERIFY(m_prompts->shown().isEmpty());
+
+        search->clear();
+        auto* grid = m_window->findChild<QTableView*>();
+        QVERIFY(grid);
+        grid->setFocus();
+        m_prompts->answerNext(UserPrompts::Answer::No);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(m_prompts->shown().size(), 1);
+        QCOMPARE(m_prompts->shown().first().title, u"Удаление авиакомпании"_s);
+        QCOMPARE(m_store->airlines().recordCount(), 1);
     }
 
     void menusListTheCommands() {
@@ -120,7 +155,10 @@ private slots:
         QStringList entries;
         for (QAction* entry : bar->actions())
             entries << entry->text();
-        QCOMPARE(entries, QStringList({u"Операции"_s, u"Настройки"_s, u"Помощь"_s, u"Выход"_s}));
+        // Each opens with Alt and its underlined letter; a screen reader hears the name without the mark.
+        QCOMPARE(entries, QStringList({u"&Операции"_s, u"&Настройки"_s, u"&Помощь"_s, u"&Выход"_s}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(bar->actions().at(i)->menu()->accessibleName(), QString(entries[i]).remove(u'&'));
         QCOMPARE(shownTexts(bar->actions().at(0)->menu()->actions()),
                  QStringList({u"Добавить авиакомпанию"_s, u"Редактировать правила"_s, u"Удалить авиакомпанию"_s, u"|"_s,
                               u"Скрипт для &Amadeus SellConnect"_s, u"|"_s, u"Сформировать &Excel"_s,
