@@ -681,8 +681,9 @@ void AirlineEditorTest::oneLineNoteShowsThatItHoldsMore() {
 void AirlineEditorTest::focusOrderAndAccessibleNames() {
     const qint64 id = addAirline(*m_store, airline(u"SU"_s, u"Аэрофлот"_s), {percentCondition(u"A"_s, "1")});
     openExisting(id);
-    const QStringList expected{u"eAirCode"_s, u"eAccCode"_s, u"eAirName"_s, u"cbScript"_s, u"eContrAgent"_s,
-                               u"eDog"_s,     u"eDogDate"_s, u"eComment"_s, u"cbBSP"_s};
+    // As laid out: the first line of boxes left to right, then the second, then the note.
+    const QStringList expected{u"eAirCode"_s,    u"eAccCode"_s, u"eAirName"_s, u"cbBSP"_s,   u"cbScript"_s,
+                               u"eContrAgent"_s, u"eDog"_s,     u"eDogDate"_s, u"eComment"_s};
     QStringList order;
     QWidget* widget = child<QWidget>("eAirCode");
     do {
@@ -692,10 +693,16 @@ void AirlineEditorTest::focusOrderAndAccessibleNames() {
     } while (widget != child<QWidget>("eAirCode"));
     QCOMPARE(order, expected);
 
+    QStringList buttonNames;
     for (QWidget* each : m_editor->findChildren<QWidget*>()) {
         if (each->objectName().isEmpty() || each->objectName().startsWith(u"qt_") || each->inherits("QLabel"))
             continue;
         QVERIFY2(!each->accessibleName().isEmpty(), qPrintable(each->objectName()));
+        if (each->inherits("QAbstractButton")) {
+            // Two buttons a screen reader names alike could not be told apart.
+            QVERIFY2(!buttonNames.contains(each->accessibleName()), qPrintable(each->accessibleName()));
+            buttonNames << each->accessibleName();
+        }
     }
     const std::pair<const char*, const char16_t*> tips[] = {
         {"btnDuplicate", u"Дублировать условие"}, {"btnAdd", u"Добавить условие"},
