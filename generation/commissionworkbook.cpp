@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,16 @@ enum Column { CodeColumn, IataColumn, NameColumn, BspColumn, CommissionColumn, F
 
 constexpr double kCommentPieceLength = 50; // UTF-16 code units per wrapped piece
 
+// The columns' widths as set, and as spreadsheet programs show them: the file gives a width in digits of the
+// default font (30 mm is written as 9.41), and Excel and LibreOffice draw a digit of Arial 10 in 7 pixels.
+constexpr double kColumnMillimetres[] = {30, 30, 60, 30, 120, 120};
+constexpr double kShownColumnPoints[] = {49.4, 49.4, 98.9, 49.4, 198.2, 198.2};
+// How a wrapped text of the table's 12-point Arial is set in them.
+constexpr double kCharacterPoints = 7.2; // 0.6 em: wider than most letters, digits and signs
+constexpr double kCellPaddingPoints = 3;
+constexpr double kLinePoints = 15;    // a line of 12-point text with its leading
+constexpr double kMaxRowPoints = 409; // the tallest row spreadsheet programs take
+
 // The wording, followed by the days the condition is in force when it has any.
 QString wordingWithDays(const ConditionRecord& condition) {
     const QString days = validityText(condition);
@@ -40,6 +51,46 @@ QString feeText(const ConditionRecord& condition) {
     if (trimBlanksAndControls(condition.fee).isEmpty())
         return QString();
     return condition.fee + QStringLiteral(" = ") + condition.comCondition;
+}
+
+// How many lines a wrapped text takes in the column: each line break starts a line, words stay whole
+// where a line holds them, and a longer word is broken. Estimated a little wide, never short.
+int wrappedLines(QStringView text, int column) {
+    const auto perLine =
+        std::max<qsizetype>(1, qsizetype((kShownColumnPoints[column] - kCellPaddingPoints) / kCharacterPoints));
+    int lines = 1;
+    qsizetype used = 0; // characters on the current line, the spaces between its words included
+    qsizetype word = 0; // characters of the word being read
+    const auto placeWord = [&] {
+        if (word == 0)
+            return;
+        const qsizetype needed = used == 0 ? word : used + 1 + word;
+        if (needed <= perLine) {
+            used = needed;
+        } else {
+            lines += (used > 0 ? 1 : 0) + int((word - 1) / perLine);
+            used = (word - 1) % perLine + 1;
+        }
+        word = 0;
+    };
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            placeWord();
+            ++lines;
+            used = 0;
+        } else if (c == u' ') {
+            placeWord();
+        } else if (c != u'\r') {
+            ++word;
+        }
+    }
+    placeWord();
+    return lines;
+}
+
+// The height of a row whose texts wrap: the default for one line, otherwise a line's height for each.
+double wrappedRowHeight(int lines) {
+    return lines <= 1 ? Sheet::kDefaultRowHeight : std::min(lines * kLinePoints, kMaxRowPoints);
 }
 
 // Tall enough for the wrapped comment: six rows more than its 50-character pieces.
@@ -97,9 +148,8 @@ void CommissionWorkbook::setUpStyles() {
 void CommissionWorkbook::setUpColumns() {
     Sheet& sheet = *m_frame.sheet(0);
     sheet.setColumnCount(kColumnCount);
-    const double widths[] = {30, 30, 60, 30, 120, 120};
     for (int column = CodeColumn; column <= FeeColumn; ++column)
-        sheet.setColumnWidthMillimetres(column, widths[column]);
+        sheet.setColumnWidthMillimetres(column, kColumnMillimetres[column]);
 }
 
 void CommissionWorkbook::writeTitleAndHeaders(const QString& dateText) {
@@ -184,12 +234,31 @@ void CommissionWorkbook::addAirline(const AirlineRecord& airline, const Conditio
     m_row[BspColumn].text = airline.bsp ? QStringLiteral("+") : QStringLiteral("-");
     styleAirlineCells();
 
+    // Every row is as tall as its wrapped texts, and the block's rows together as tall as the airline's name,
+    // which stands in them merged: the last row makes up what the name lacks.
     const QString comment = trimBlanksAndControls(airline.comment).toString();
+    QList<double> heights;
+    if (!comment.isEmpty())
+        heights << commentRowHeight(comment);
+    for (const ConditionRecord& condition : conditions) {
+        const int lines = std::max(wrappedLines(commissionText(condition), CommissionColumn),
+                                   m_includeFees ? wrappedLines(feeText(condition), FeeColumn) : 1);
+        heights << wrappedRowHeight(lines);
+    }
+    if (heights.isEmpty()) // an airline with neither comment nor conditions still takes its own row
+        heights << Sheet::kDefaultRowHeight;
+    const double nameHeight = wrappedRowHeight(
+        std::max(wrappedLines(airline.airName, NameColumn), wrappedLines(airline.airCode, CodeColumn)));
+    const double blockHeight = std::accumulate(heights.cbegin(), heights.cend(), 0.0);
+    if (nameHeight > blockHeight)
+        heights.back() = std::min(heights.back() + nameHeight - blockHeight, kMaxRowPoints);
+    auto height = heights.cbegin();
+
     if (!comment.isEmpty()) {
         styleCommissionCells(CommentStyle);
         setRegisterText(CommissionColumn, comment, airline, RegisterText::Comment);
         merge(CommissionColumn, firstRow, FeeColumn, firstRow);
-        m_rowOptions.size = commentRowHeight(comment);
+        m_rowOptions.size = *height++;
         endRow();
     }
 
@@ -199,12 +268,13 @@ void CommissionWorkbook::addAirline(const AirlineRecord& airline, const Conditio
         setRegisterText(CommissionColumn, commissionText(condition), airline, RegisterText::Commission, condition.id);
         setRegisterText(FeeColumn, m_includeFees ? feeText(condition) : QString(), airline, RegisterText::Fee,
                         condition.id);
+        m_rowOptions.size = *height++;
         endRow();
     }
 
-    // An airline with neither comment nor conditions still takes its own row.
     if (m_sheet->rowCount() == firstRow) {
         styleCommissionCells(ConditionStyle);
+        m_rowOptions.size = *height;
         endRow();
     }
 

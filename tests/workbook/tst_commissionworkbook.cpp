@@ -96,6 +96,7 @@ private slots:
     void withoutFeesColumnFStaysEmpty();
     void gridGrowsPastTenThousandRows();
     void textsLongerThanACellAreCut();
+    void wrappedTextsGetTheHeightOfTheirLines();
     void daysInForceFollowTheWording();
     void libreOfficeReadsTheTable();
 
@@ -221,8 +222,9 @@ void TestCommissionWorkbook::airlineBlocks() {
     styles["A11"] = "default";
     styles["G4"] = "default";
     merge(expectations, "styles", styles);
-    // Comment rows: (pieces of 50 + 6) x 12.75 pt, written through millimetres.
-    merge(expectations, "row_heights", {{"4", 12.76}, {"5", 89.27}, {"6", 114.76}, {"7", 12.76}});
+    // Comment rows: (pieces of 50 + 6) x 12.75 pt, written through millimetres; "American Airlines" takes two
+    // lines of the name column, 2 x 15 pt.
+    merge(expectations, "row_heights", {{"4", 29.99}, {"5", 89.27}, {"6", 114.76}, {"7", 12.76}});
     checkWithOpenpyxl(writeBook(book, "blocks.xlsx"), expectations);
 }
 
@@ -284,6 +286,30 @@ void TestCommissionWorkbook::daysInForceFollowTheWording() {
            {"F6", u"300 = до июня"_s},
            {"E7", u"3 % = всегда"_s}});
     checkWithOpenpyxl(writeBook(book, "days.xlsx"), expectations);
+}
+
+// A row is as tall as its wrapped texts need, 15 pt a line, and an airline's rows together as tall as its name:
+// every figure shows, none hidden above the last line of a cell.
+void TestCommissionWorkbook::wrappedTextsGetTheHeightOfTheirLines() {
+    CommissionWorkbook book(kDate, true);
+    book.addAirline(airline("FV", "Россия", "195"),
+                    {withFee(percentCondition("Эконом, Москва и Санкт-Петербург", "3"), "200 руб."),
+                     percentCondition("Бизнес", "5")});
+    book.addAirline(airline("HY", "Узбекские авиалинии", "250"),
+                    {sumCondition("Рейсы в Самарканд и Бухару", 5, "EUR")});
+    book.addAirline(airline("ZZ", "Авиакомпания с очень длинным названием", "999"), {percentCondition("все", "1")});
+    book.addAirline(airline("YY", "Авиакомпания с очень длинным названием", "998"),
+                    {percentCondition("Первая\nвторая\nтретья", "1"), percentCondition("все", "2")});
+    QJsonObject expectations = commonExpectations();
+    merge(expectations, "cells",
+          {{"E4", u"3 % = Эконом, Москва и Санкт-Петербург"_s},
+           {"E6", u"5 EUR = Рейсы в Самарканд и Бухару"_s},
+           {"C7", u"Авиакомпания с очень длинным названием"_s}});
+    // Two lines each: 30 pt, 29.99 as written. The long name takes four lines, 60 pt (60.02): in a row of its own,
+    // or, in a block whose rows give it 45 + 12.75 pt, the last row makes up the rest (15 pt, 15.00).
+    merge(expectations, "row_heights",
+          {{"4", 29.99}, {"5", 12.76}, {"6", 29.99}, {"7", 60.02}, {"8", 45.02}, {"9", 15.0}, {"10", 12.76}});
+    checkWithOpenpyxl(writeBook(book, "wrapped.xlsx"), expectations);
 }
 
 // A spreadsheet program refuses a cell of more than 32,767 UTF-16 code units: such a text
