@@ -10,9 +10,11 @@ using namespace Qt::StringLiterals;
 namespace tarvex {
 
 bool installQtRussian(QCoreApplication& application) {
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
     auto* translator = new QTranslator(&application);
-    const bool found = translator->load(QLocale(QLocale::Russian, QLocale::Russia), u"qtbase"_s, u"_"_s,
-                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const bool found =
+        translator->load(russian, u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (!found || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;

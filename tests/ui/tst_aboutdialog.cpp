@@ -26,11 +26,11 @@ private slots:
         QCOMPARE(label("lbPurpose")->font().pixelSize(), 17);
         QCOMPARE(label("lbLogo")->geometry(), QRect(m_dialog->width() - 8 - 94, 8, 94, 85));
         QCOMPARE(label("lbLogo")->pixmap().size(), QSize(94, 85));
-        QCOMPARE(label("lbContracts")->text(), u"Учет договоров с авиакомпаниями , единый  реестр  договоров  и\n"
-                                               u"комиссий, выгрузка  этих  данных  в  системы учета посредством \n"
-                                               u"экспорта в формат MS Excel.  "_s);
-        QCOMPARE(label("lbAutomation")->text(), u"Автоматизация  работы  с  комиссиями  при  оформлении  билетов\n"
-                                                u"в GDS  Amadeus. "_s);
+        QCOMPARE(label("lbContracts")->text(), u"Учет договоров с авиакомпаниями, единый реестр договоров и\n"
+                                               u"комиссий, выгрузка этих данных в системы учета посредством\n"
+                                               u"экспорта в формат MS Excel."_s);
+        QCOMPARE(label("lbAutomation")->text(), u"Автоматизация работы с комиссиями при оформлении билетов\n"
+                                                u"в GDS Amadeus."_s);
         for (const char* name : {"lbContracts", "lbAutomation"}) {
             QVERIFY(label(name)->font().bold());
             QCOMPARE(label(name)->font().pointSize(), 8);

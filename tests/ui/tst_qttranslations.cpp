@@ -3,6 +3,7 @@
 #include "ui/qttranslations.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -35,6 +36,13 @@ private slots:
     }
 
     void textBoxMenusAreRussian() { QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), u"&Копировать"_s); }
+
+    // The calendar of a date box names its months and days in Russian.
+    void calendarIsRussian() {
+        QCalendarWidget calendar;
+        QCOMPARE(calendar.locale().standaloneMonthName(3), u"март"_s);
+        QCOMPARE(calendar.locale().dayName(1, QLocale::ShortFormat), u"пн"_s);
+    }
 };
 
 QTEST_MAIN(QtTranslationsTest)
