@@ -436,8 +436,14 @@ void MainWindow::showAirlineCount() {
 bool MainWindow::registerReady() {
     if (m_store.isOpen())
         return true;
-    m_prompts.showError(this, m_openError.isEmpty() ? u"База данных не открыта"_s : m_openError);
-    return false;
+    // A register left closed at the start (a password not given, a server not reached, a file locked) is
+    // opened again from any command that needs it, without a restart.
+    const QString why = m_openError.isEmpty() ? u"База данных не открыта"_s : m_openError;
+    if (m_prompts.askYesNo(this, u"Реестр не открыт"_s, why + u"\n\nОткрыть реестр снова?"_s) !=
+        UserPrompts::Answer::Yes)
+        return false;
+    startUp();
+    return m_store.isOpen();
 }
 
 void MainWindow::resetAirlineView() {

@@ -78,7 +78,7 @@ private:
     // Marks the airlines whose contract or a condition ends within the days of the
     // settings, or has ended, and counts them in the status bar.
     void showEndingMarks();
-    // Shows the error of opening the register when it is not open; true when it is.
+    // True when the register is open; otherwise says why it is not and offers to open it again.
     bool registerReady();
 
     void resetAirlineView();

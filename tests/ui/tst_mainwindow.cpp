@@ -758,16 +758,24 @@ private slots:
         QCOMPARE(window->grid()->font().pointSize(), 8);
         QVERIFY(!window->action(u"acEditRules"_s)->isEnabled());
 
-        // Searching does nothing; every command that needs the register says why it cannot run.
+        // Searching does nothing; every command that needs the register says why it cannot run and offers to
+        // open it again; tried again, it fails the same way.
         QTest::keyClicks(window->searchBox(), u"su"_s);
         for (const QString& command : {u"acCreateSmartFlow"_s, u"acCreateRules"_s, u"acCreateExcell"_s,
                                        u"acExportAir"_s, u"acCreateAll"_s, u"acAddAirComp"_s}) {
             window->prompts.clear();
+            window->prompts.answerNext(UserPrompts::Answer::No);
             window->action(command)->trigger();
             QCOMPARE(window->prompts.shown().size(), 1);
-            QCOMPARE(window->prompts.shown().first().kind, u"error"_s);
-            QCOMPARE(window->prompts.shown().first().text, error);
+            QCOMPARE(window->prompts.shown().first().kind, u"yesno"_s);
+            QCOMPARE(window->prompts.shown().first().text, error + u"\n\nОткрыть реестр снова?"_s);
         }
+        window->prompts.clear();
+        window->prompts.answerNext(UserPrompts::Answer::Yes);
+        window->action(u"acExportAir"_s)->trigger();
+        QCOMPARE(window->prompts.shown().size(), 2);
+        QCOMPARE(window->prompts.shown().last().kind, u"error"_s);
+        QCOMPARE(window->prompts.shown().last().text, error);
         QVERIFY(filesIn(m_folder->filesDir()).isEmpty());
     }
 

@@ -129,6 +129,15 @@ void ServerWindowTest::passwordIsAskedWhenTheServerWantsOne() {
     if (!opened) { // the window stays, empty, and says why
         QCOMPARE(prompts.shown().last().kind, u"error"_s);
         QVERIFY(program.mainWindow().isVisible());
+        // Any command that needs the register offers to log in again, without a restart.
+        prompts.answerNext(UserPrompts::Answer::Yes);
+        prompts.givePassword(u"тайна"_s);
+        program.mainWindow().findChild<QAction*>(u"acShowEnding"_s)->trigger();
+        QCOMPARE(prompts.shown().at(given.size() + 1).kind, u"yesno"_s);
+        QVERIFY(prompts.shown().at(given.size() + 1).text.endsWith(u"Открыть реестр снова?"_s));
+        QCOMPARE(prompts.shown().last().kind, u"password"_s);
+        QVERIFY(program.store().isOpen());
+        QCOMPARE(program.mainWindow().findChild<QLabel*>(u"statusAirlineCount"_s)->text(), u"Авиакомпаний: 1"_s);
         return;
     }
     QVERIFY(!program.store().isReadOnly());
