@@ -30,8 +30,7 @@ SettingsDialog::SettingsDialog(QString appDir, UserPrompts& prompts, QWidget* pa
     });
     m_ui->tvPages->setCurrentItem(m_ui->tvPages->topLevelItem(0));
     fitPageTreeToItsNames();
-    // A fixed size: 554 by 352 pixels, or what the desktop's font needs to show every caption whole.
-    setFixedSize(minimumSizeHint().expandedTo(QSize(554, 352)));
+    fitToContents();
     connect(m_ui->cbFlowDate, &QCheckBox::toggled, this, &SettingsDialog::refreshFlowNamePreview);
     connect(m_ui->btnScriptPath, &QToolButton::clicked, this, &SettingsDialog::browseScriptFolder);
     connect(m_ui->btnSave, &QPushButton::clicked, this, &SettingsDialog::saveSettings);
@@ -93,8 +92,15 @@ void SettingsDialog::loadOptionValues() {
     m_ui->cbFlowDate->setChecked(m_stored.smartFlow.date);
     refreshFlowNamePreview();
     // A task box unticked here but named by the file is ticked again, and one ticked but not stored is cleared.
-    for (const QString& task : createAllTaskBoxNames())
-        findChild<QCheckBox*>(task)->setChecked(m_stored.tickedTasks.contains(task));
+    // A box the page keeps out of sight (the Smart Key's, the workbook's without fees) comes into sight when
+    // the file names its task: the page lists everything Create all writes.
+    for (const QString& task : createAllTaskBoxNames()) {
+        auto* box = findChild<QCheckBox*>(task);
+        box->setChecked(m_stored.tickedTasks.contains(task));
+        for (QWidget* shown = box; box->isChecked() && shown != m_ui->tsGroup; shown = shown->parentWidget())
+            shown->setHidden(false);
+    }
+    fitToContents();
     showRegisterEngine(m_stored.registerEngine);
     const ServerAddress& address = m_stored.serverAddress;
     m_ui->eDbHost->setText(address.host);
@@ -102,6 +108,13 @@ void SettingsDialog::loadOptionValues() {
     m_ui->eDbName->setText(address.name);
     m_ui->eDbUser->setText(address.user);
     m_ui->cbDbSslMode->setCurrentIndex(std::max(0, m_ui->cbDbSslMode->findData(address.sslMode)));
+}
+
+// A fixed size: 554 by 352 pixels, or what the desktop's font and the boxes in sight need to show every
+// caption whole.
+void SettingsDialog::fitToContents() {
+    layout()->activate();
+    setFixedSize(minimumSizeHint().expandedTo(QSize(554, 352)));
 }
 
 void SettingsDialog::showRegisterEngine(RegisterEngine engine) {

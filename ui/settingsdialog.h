@@ -51,6 +51,7 @@ protected:
 
 private:
     void fitPageTreeToItsNames();
+    void fitToContents();
     OptionValues settingsFromControls() const;
     void refreshFlowNamePreview();
     void browseScriptFolder();

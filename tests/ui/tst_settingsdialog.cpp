@@ -442,6 +442,10 @@ void TestSettingsDialog::heldValuesSurviveEverySave() {
     QVERIFY(control<QCheckBox>(u"cbXL"_s)->isChecked());
     QTreeWidget* tree = control<QTreeWidget>(u"tvPages"_s);
     tree->setCurrentItem(tree->topLevelItem(2));
+    // The tasks the file names are in sight, also those the page otherwise keeps out of it.
+    for (const char* named : {"cbSK", "cbXL", "cbSFrmk"})
+        QVERIFY2(control<QCheckBox>(QString::fromUtf8(named))->isVisible(), named);
+    QVERIFY(!control<QCheckBox>(u"cbSKrmk"_s)->isChecked());
     click(u"cbSFrmk"_s); // untick
     click(u"cbCSV"_s);
     for (int round = 0; round < 2; ++round) {
